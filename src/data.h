@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+// Una data come l'ha scritta l'utente: nessun campo viene normalizzato.
+struct data {
+    std::int32_t giorno;
+    std::int32_t mese;  // 1 = gennaio … 12 = dicembre
+    std::int32_t anno;  // l'anno intero, senza scarti: -4 è l'anno -4
+};
+
+// Dice se una data rispetta la precondizione di Calcolo e, se no, perché.
+enum class esito : std::uint8_t {
+    valida,
+    mese_fuori,     // mese fuori da 1..12
+    anno_lontano,   // già il primo del mese ha un numero fuori da int32
+    giorno_lontano  // il primo del mese rientra, il giorno porta fuori
+};
+
+esito Verifica(data d);
+
+// Numero del giorno di `d`: il 1 gennaio 1900 è il giorno 1, ogni anno
+// divisibile per 4 è bisestile (anche 1900 e 2100) e il quoziente degli
+// anni bisestili è troncato verso zero. Il giorno non è confrontato con la
+// lunghezza del mese: il giorno 0 di aprile è il 31 marzo.
+// Precondizione: Verifica(d) == esito::valida.
+std::int32_t Calcolo(data d);

@@ -1,0 +1,208 @@
+// Il programma vero, avviato come processo: attraverso pipe, su /dev/full
+// e su un terminale.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const programma = GIORNI_PROGRAMMA;
+const std::string prima_domanda = "Prima data (gg mm aaaa): ";
+const std::string seconda_domanda = "Seconda data (gg mm aaaa): ";
+
+struct esecuzione {
+    std::string uscita;
+    std::string errori;
+    int stato;  // -1 se il processo non è terminato con exit
+};
+
+[[noreturn]] void Avvia(const std::vector<std::string>& argomenti) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(programma));
+    for (const std::string& a : argomenti) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::signal(SIGPIPE, SIG_DFL);
+    execv(programma, argv.data());
+    _exit(127);
+}
+
+int Attendi(pid_t pid) {
+    int stato = 0;
+    if (waitpid(pid, &stato, 0) != pid || !WIFEXITED(stato)) {
+        return -1;
+    }
+    return WEXITSTATUS(stato);
+}
+
+// Aggiunge a `letto` ciò che arriva da `fd` finché `letto` finisce con
+// `atteso`; false se il testo non arriva entro dieci secondi o l'fd si chiude.
+bool AttendiTesto(int fd, std::string& letto, const std::string& atteso) {
+    while (!letto.ends_with(atteso)) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 10000) != 1) {
+            return false;
+        }
+        char buffer[256];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) {
+            return false;
+        }
+        letto.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::string LeggiTutto(int fd) {
+    std::string letto;
+    char buffer[256];
+    ssize_t n = 0;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) {
+        letto.append(buffer, static_cast<std::size_t>(n));
+    }
+    return letto;
+}
+
+void ScriviTutto(int fd, const std::string& testo) {
+    std::size_t scritti = 0;
+    while (scritti < testo.size()) {
+        const ssize_t n = write(fd, testo.data() + scritti, testo.size() - scritti);
+        ASSERT_GT(n, 0);
+        scritti += static_cast<std::size_t>(n);
+    }
+}
+
+// Esegue il programma con `ingresso` su una pipe. L'uscita va su una pipe
+// o, se `destinazione` non è nullo, su quel file.
+esecuzione Esegui(const std::string& ingresso, const std::vector<std::string>& argomenti = {},
+                  const char* destinazione = nullptr) {
+    std::signal(SIGPIPE, SIG_IGN);  // il programma può uscire senza leggere tutto
+    int in[2];
+    int out[2];
+    int err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) {
+        ADD_FAILURE() << "pipe";
+        return {"", "", -1};
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(err[1], 2);
+        if (destinazione != nullptr) {
+            dup2(open(destinazione, O_WRONLY), 1);
+        } else {
+            dup2(out[1], 1);
+        }
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
+            close(fd);
+        }
+        Avvia(argomenti);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    ScriviTutto(in[1], ingresso);
+    close(in[1]);
+    esecuzione e;
+    e.uscita = LeggiTutto(out[0]);
+    e.errori = LeggiTutto(err[0]);
+    close(out[0]);
+    close(err[0]);
+    e.stato = Attendi(pid);
+    return e;
+}
+
+TEST(Programma, DaUnaPipeTuttoSuUnaRiga) {
+    const esecuzione e = Esegui("1 1 2016\n1 1 2017\n");
+    EXPECT_EQ(e.uscita, prima_domanda + seconda_domanda + "Giorni di differenza = 366\n");
+    EXPECT_EQ(e.errori, "");
+    EXPECT_EQ(e.stato, 0);
+}
+
+TEST(Programma, GliArgomentiSonoIgnorati) {
+    const esecuzione e = Esegui("1 1 2017 1 1 2016", {"--aiuto", "1 1 1900"});
+    EXPECT_EQ(e.uscita, prima_domanda + seconda_domanda + "Giorni di differenza = -366\n");
+    EXPECT_EQ(e.errori, "");
+    EXPECT_EQ(e.stato, 0);
+}
+
+TEST(Programma, IngressoNonValido) {
+    const esecuzione e = Esegui("1 13 2016\n");
+    EXPECT_EQ(e.uscita, prima_domanda);
+    EXPECT_EQ(e.errori, "giorni: prima data: il mese deve essere tra 1 e 12\n");
+    EXPECT_EQ(e.stato, 1);
+}
+
+TEST(Programma, IngressoVuoto) {
+    const esecuzione e = Esegui("");
+    EXPECT_EQ(e.uscita, prima_domanda);
+    EXPECT_EQ(e.errori, "giorni: prima data: l'ingresso è finito prima del giorno\n");
+    EXPECT_EQ(e.stato, 1);
+}
+
+TEST(Programma, UscitaPiena) {
+    const esecuzione e = Esegui("1 1 2016\n1 1 2017\n", {}, "/dev/full");
+    EXPECT_EQ(e.errori, "giorni: impossibile scrivere sullo standard output\n");
+    EXPECT_EQ(e.stato, 1);
+}
+
+// Su una pipe ogni domanda arriva prima che il programma attenda la data.
+TEST(Programma, DomandeVisibiliPrimaDiLeggereDaUnaPipe) {
+    std::signal(SIGPIPE, SIG_IGN);
+    int in[2];
+    int out[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        for (int fd : {in[0], in[1], out[0], out[1]}) {
+            close(fd);
+        }
+        Avvia({});
+    }
+    close(in[0]);
+    close(out[1]);
+    std::string letto;
+    EXPECT_TRUE(AttendiTesto(out[0], letto, prima_domanda)) << letto;
+    ScriviTutto(in[1], "1 1 2016\n");
+    EXPECT_TRUE(AttendiTesto(out[0], letto, seconda_domanda)) << letto;
+    ScriviTutto(in[1], "1 1 2017\n");
+    close(in[1]);
+    letto += LeggiTutto(out[0]);
+    close(out[0]);
+    EXPECT_EQ(letto, prima_domanda + seconda_domanda + "Giorni di differenza = 366\n");
+    EXPECT_EQ(Attendi(pid), 0);
+}
+
+// Su un terminale si scrive ogni data solo dopo averne visto la domanda;
+// il terminale ripete ciò che si scrive e trasforma gli a capo in \r\n.
+TEST(Programma, SuUnTerminale) {
+    int terminale = -1;
+    const pid_t pid = forkpty(&terminale, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Avvia({});
+    }
+    std::string schermo;
+    EXPECT_TRUE(AttendiTesto(terminale, schermo, prima_domanda)) << schermo;
+    ScriviTutto(terminale, "1 1 2016\n");
+    EXPECT_TRUE(AttendiTesto(terminale, schermo, seconda_domanda)) << schermo;
+    ScriviTutto(terminale, "1 1 2017\n");
+    EXPECT_TRUE(AttendiTesto(terminale, schermo, "Giorni di differenza = 366\r\n")) << schermo;
+    schermo += LeggiTutto(terminale);  // fino all'errore di lettura: il processo ha chiuso il terminale
+    EXPECT_EQ(Attendi(pid), 0);
+    close(terminale);
+    EXPECT_EQ(schermo, prima_domanda + "1 1 2016\r\n" + seconda_domanda + "1 1 2017\r\nGiorni di differenza = 366\r\n");
+}
+
+}  // namespace
