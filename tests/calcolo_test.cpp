@@ -69,10 +69,10 @@ TEST(Calcolo, IlGiornoNonEConfrontatoConIlMese) {
 // dei giorni trascorsi dal 31 dicembre 1899.
 TEST(Calcolo, CoincideConIlCalendarioGregoriano) {
     using namespace std::chrono;
-    const sys_days origine = 1899y / December / 31;
-    const sys_days ultimo = 2100y / February / 28;
+    const sys_days origine = year{1899} / December / 31;
+    const sys_days ultimo = year{2100} / February / 28;
     int visitati = 0;
-    for (sys_days giorno = 1901y / January / 1; giorno <= ultimo; giorno += days{1}) {
+    for (sys_days giorno = year{1901} / January / 1; giorno <= ultimo; giorno += days{1}) {
         const year_month_day ymd{giorno};
         const data d{static_cast<std::int32_t>(static_cast<unsigned>(ymd.day())),
                      static_cast<std::int32_t>(static_cast<unsigned>(ymd.month())), static_cast<int>(ymd.year())};

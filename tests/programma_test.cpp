@@ -9,13 +9,15 @@
 
 #include <csignal>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 const char* const programma = GIORNI_PROGRAMMA;
-const std::string prima_domanda = "Prima data (gg mm aaaa): ";
-const std::string seconda_domanda = "Seconda data (gg mm aaaa): ";
+constexpr std::string_view prima_domanda = "Prima data (gg mm aaaa): ";
+constexpr std::string_view seconda_domanda = "Seconda data (gg mm aaaa): ";
+constexpr std::string_view domande = "Prima data (gg mm aaaa): Seconda data (gg mm aaaa): ";
 
 struct esecuzione {
     std::string uscita;
@@ -30,7 +32,7 @@ struct esecuzione {
         argv.push_back(const_cast<char*>(a.c_str()));
     }
     argv.push_back(nullptr);
-    std::signal(SIGPIPE, SIG_DFL);
+    (void)std::signal(SIGPIPE, SIG_DFL);
     execv(programma, argv.data());
     _exit(127);
 }
@@ -45,7 +47,7 @@ int Attendi(pid_t pid) {
 
 // Aggiunge a `letto` ciò che arriva da `fd` finché `letto` finisce con
 // `atteso`; false se il testo non arriva entro dieci secondi o l'fd si chiude.
-bool AttendiTesto(int fd, std::string& letto, const std::string& atteso) {
+bool AttendiTesto(int fd, std::string& letto, std::string_view atteso) {
     while (!letto.ends_with(atteso)) {
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, 10000) != 1) {
@@ -71,7 +73,7 @@ std::string LeggiTutto(int fd) {
     return letto;
 }
 
-void ScriviTutto(int fd, const std::string& testo) {
+void ScriviTutto(int fd, std::string_view testo) {
     std::size_t scritti = 0;
     while (scritti < testo.size()) {
         const ssize_t n = write(fd, testo.data() + scritti, testo.size() - scritti);
@@ -84,7 +86,7 @@ void ScriviTutto(int fd, const std::string& testo) {
 // o, se `destinazione` non è nullo, su quel file.
 esecuzione Esegui(const std::string& ingresso, const std::vector<std::string>& argomenti = {},
                   const char* destinazione = nullptr) {
-    std::signal(SIGPIPE, SIG_IGN);  // il programma può uscire senza leggere tutto
+    (void)std::signal(SIGPIPE, SIG_IGN);  // il programma può uscire senza leggere tutto
     int in[2];
     int out[2];
     int err[2];
@@ -122,28 +124,28 @@ esecuzione Esegui(const std::string& ingresso, const std::vector<std::string>& a
 
 TEST(Programma, DaUnaPipeTuttoSuUnaRiga) {
     const esecuzione e = Esegui("1 1 2016\n1 1 2017\n");
-    EXPECT_EQ(e.uscita, prima_domanda + seconda_domanda + "Giorni di differenza = 366\n");
+    EXPECT_EQ(e.uscita, std::string(domande) + "Giorni di differenza = 366\n");
     EXPECT_EQ(e.errori, "");
     EXPECT_EQ(e.stato, 0);
 }
 
 TEST(Programma, GliArgomentiSonoIgnorati) {
     const esecuzione e = Esegui("1 1 2017 1 1 2016", {"--aiuto", "1 1 1900"});
-    EXPECT_EQ(e.uscita, prima_domanda + seconda_domanda + "Giorni di differenza = -366\n");
+    EXPECT_EQ(e.uscita, std::string(domande) + "Giorni di differenza = -366\n");
     EXPECT_EQ(e.errori, "");
     EXPECT_EQ(e.stato, 0);
 }
 
 TEST(Programma, IngressoNonValido) {
     const esecuzione e = Esegui("1 13 2016\n");
-    EXPECT_EQ(e.uscita, prima_domanda);
+    EXPECT_EQ(e.uscita, std::string(prima_domanda));
     EXPECT_EQ(e.errori, "giorni: prima data: il mese deve essere tra 1 e 12\n");
     EXPECT_EQ(e.stato, 1);
 }
 
 TEST(Programma, IngressoVuoto) {
     const esecuzione e = Esegui("");
-    EXPECT_EQ(e.uscita, prima_domanda);
+    EXPECT_EQ(e.uscita, std::string(prima_domanda));
     EXPECT_EQ(e.errori, "giorni: prima data: l'ingresso è finito prima del giorno\n");
     EXPECT_EQ(e.stato, 1);
 }
@@ -156,7 +158,7 @@ TEST(Programma, UscitaPiena) {
 
 // Su una pipe ogni domanda arriva prima che il programma attenda la data.
 TEST(Programma, DomandeVisibiliPrimaDiLeggereDaUnaPipe) {
-    std::signal(SIGPIPE, SIG_IGN);
+    (void)std::signal(SIGPIPE, SIG_IGN);
     int in[2];
     int out[2];
     ASSERT_EQ(pipe(in), 0);
@@ -180,7 +182,7 @@ TEST(Programma, DomandeVisibiliPrimaDiLeggereDaUnaPipe) {
     close(in[1]);
     letto += LeggiTutto(out[0]);
     close(out[0]);
-    EXPECT_EQ(letto, prima_domanda + seconda_domanda + "Giorni di differenza = 366\n");
+    EXPECT_EQ(letto, std::string(domande) + "Giorni di differenza = 366\n");
     EXPECT_EQ(Attendi(pid), 0);
 }
 
@@ -202,7 +204,8 @@ TEST(Programma, SuUnTerminale) {
     schermo += LeggiTutto(terminale);  // fino all'errore di lettura: il processo ha chiuso il terminale
     EXPECT_EQ(Attendi(pid), 0);
     close(terminale);
-    EXPECT_EQ(schermo, prima_domanda + "1 1 2016\r\n" + seconda_domanda + "1 1 2017\r\nGiorni di differenza = 366\r\n");
+    EXPECT_EQ(schermo, std::string(prima_domanda) + "1 1 2016\r\n" + std::string(seconda_domanda) +
+                           "1 1 2017\r\nGiorni di differenza = 366\r\n");
 }
 
 }  // namespace
