@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Confronta un'esecuzione del dialogo su `ingresso` con un modello scritto a
+// parte: un lettore di interi proprio e un conto dei giorni per somma delle
+// lunghezze dei mesi, senza usare Calcolo né Verifica. Si attende o stato 0,
+// nessun errore e le due domande con il risultato esatto, o stato 1, una
+// sola riga di errore che nomina la data sbagliata e nessun risultato.
+// Restituisce la descrizione delle differenze, o una stringa vuota.
+std::string ConfrontaConModello(std::string_view ingresso, int stato, const std::string& uscita,
+                                const std::string& errori);
+
+// Esegue il dialogo su `ingresso` e lo confronta con il modello.
+std::string ControllaContratto(std::string_view ingresso);

@@ -1,0 +1,54 @@
+// Ogni ingresso del corpus del fuzzer, ripassato con lo stesso contratto:
+// ciò che il fuzzer ha trovato una volta resta un test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "contratto.h"
+
+namespace {
+
+TEST(Corpus, OgniIngressoRispettaIlContratto) {
+    int visitati = 0;
+    for (const auto& voce : std::filesystem::directory_iterator(GIORNI_CORPUS)) {
+        std::ifstream file(voce.path(), std::ios::binary);
+        const std::string ingresso{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(ControllaContratto(ingresso), "") << voce.path();
+        ++visitati;
+    }
+    EXPECT_GE(visitati, 40);
+}
+
+// Un contratto che accetta tutto non proverebbe nulla: il modello deve
+// riconoscere ogni modo di sbagliare.
+TEST(Contratto, RiconosceUnDialogoSbagliato) {
+    const std::string domande = "Prima data (gg mm aaaa): Seconda data (gg mm aaaa): ";
+    const std::string giusta = domande + "Giorni di differenza = 366\n";
+    struct esecuzione {
+        const char* ingresso;
+        int stato;
+        std::string uscita;
+        std::string errori;
+    };
+    const esecuzione sbagliate[] = {
+        {"1 1 2016 1 1 2017", 0, domande + "Giorni di differenza = 365\n", ""},             // numero sbagliato
+        {"1 1 2016 1 1 2017", 1, giusta, ""},                                               // stato sbagliato
+        {"1 1 2016 1 1 2017", 0, giusta, "giorni: avviso\n"},                               // errore in più
+        {"1 12 2016 1 1 2017", 1, "Prima data (gg mm aaaa): ", "giorni: prima data: x\n"},  // dicembre rifiutato
+        {"1 13 2016", 0, domande + "Giorni di differenza = 0\n", ""},                       // mese 13 accettato
+        {"1 13 2016", 1, "Prima data (gg mm aaaa): ", "giorni: seconda data: x\n"},         // data sbagliata nominata
+        {"1 13 2016", 1, "Prima data (gg mm aaaa): ", "giorni: prima data: x\ny\n"},        // due righe
+        {"1 13 2016", 1, "Prima data (gg mm aaaa): ", ""},                                  // nessun errore
+        {"1 1 -5 1 1 -4", 0, domande + "Giorni di differenza = 366\n", ""},  // un anno comune contato come bisestile
+        {"1 1 2016 1 1 5881390", 0, domande + "Giorni di differenza = 5879373\n", ""},  // oltre int32 accettato
+    };
+    for (const esecuzione& e : sbagliate) {
+        EXPECT_NE(ConfrontaConModello(e.ingresso, e.stato, e.uscita, e.errori), "") << e.ingresso;
+    }
+    EXPECT_EQ(ConfrontaConModello("1 1 2016 1 1 2017", 0, giusta, ""), "");
+}
+
+}  // namespace
