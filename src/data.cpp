@@ -16,10 +16,10 @@ std::int64_t NumeroEsatto(data d) {
     n += (t - 1) / 4;  // troncato verso zero: 0 per t in -2..1, -1 per t in -6..-3
     n += trascorsi[d.mese - 1];
     n += d.giorno;
-    if (d.mese > 2 && d.anno % 4 == 0) {
-        n += 1;
-    }
-    return n;
+    // Il 29 febbraio, se è già passato. Senza salto: su date qualsiasi
+    // un ramo qui sarebbe spesso previsto male.
+    const bool bisestile_passato = (d.mese > 2) & (d.anno % 4 == 0);
+    return n + bisestile_passato;
 }
 
 bool EntroInt32(std::int64_t n) {
