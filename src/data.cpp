@@ -18,8 +18,9 @@ std::int64_t NumeroEsatto(data d) {
     n += d.giorno;
     // Il 29 febbraio, se è già passato. Senza salto: su date qualsiasi
     // un ramo qui sarebbe spesso previsto male.
-    const bool bisestile_passato = (d.mese > 2) & (d.anno % 4 == 0);
-    return n + bisestile_passato;
+    const int dopo_febbraio = static_cast<int>(d.mese > 2);
+    const int bisestile = static_cast<int>(d.anno % 4 == 0);
+    return n + (dopo_febbraio & bisestile);
 }
 
 bool EntroInt32(std::int64_t n) {
