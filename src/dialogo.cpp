@@ -10,25 +10,27 @@
 
 namespace {
 
-// I campi di una data, nell'ordine in cui si leggono, con ciò che ammettono.
+// Le date accettate sono quelle il cui numero del giorno sta in int32.
+constexpr const char* mese_fuori = "il mese deve essere tra 1 e 12";
+constexpr const char* anno_lontano =
+    "l'anno è troppo lontano dal 1900: le date ammesse vanno dal 15 3 -5877590 al 17 10 5881389";
+constexpr const char* giorno_lontano =
+    "il giorno porta la data troppo lontano dal 1900: le date ammesse vanno dal 15 3 -5877590 al 17 10 5881389";
+
+// I campi di una data, nell'ordine in cui si leggono.
 struct nome_campo {
     const char* soggetto;     // "il mese deve …"
     const char* complemento;  // "prima del mese"
-    const char* ammessi;      // valori ammessi per un intero fuori da int32
+    const char* oltre_int32;  // che cosa è ammesso, se il valore non sta in 32 bit
 };
 constexpr nome_campo nomi_campi[3] = {
-    {"il giorno", "del giorno", "tra -2147483648 e 2147483647"},
-    {"il mese", "del mese", "tra 1 e 12"},
-    {"l'anno", "dell'anno", "tra -2147483648 e 2147483647"},
+    {"il giorno", "del giorno", "il giorno deve essere tra -2147483648 e 2147483647"},
+    {"il mese", "del mese", mese_fuori},
+    {"l'anno", "dell'anno", anno_lontano},
 };
 
-// Che cosa non va in una data letta, per ciascun esito di Verifica.
-constexpr const char* guasti_data[4] = {
-    "",
-    "il mese deve essere tra 1 e 12",
-    "l'anno è troppo lontano dal 1900 (il numero del giorno deve essere tra -2147483648 e 2147483647)",
-    "il giorno è troppo lontano dall'inizio del mese (il numero del giorno deve essere tra -2147483648 e 2147483647)",
-};
+// Che cosa non va in una data letta, nell'ordine dei valori di `esito`.
+constexpr const char* guasti_data[4] = {"", mese_fuori, anno_lontano, giorno_lontano};
 
 constexpr const char* errore_scrittura = "impossibile scrivere sullo standard output";
 
@@ -57,7 +59,7 @@ campo_letto LeggiCampo(std::istream& ingresso, nome_campo nome) {
     }
     const bool saturato =
         valore == std::numeric_limits<std::int32_t>::max() || valore == std::numeric_limits<std::int32_t>::min();
-    return {0, std::string(nome.soggetto) + " deve essere " + (saturato ? nome.ammessi : "un numero intero")};
+    return {0, saturato ? nome.oltre_int32 : std::string(nome.soggetto) + " deve essere un numero intero"};
 }
 
 // Legge giorno, mese e anno, poi controlla la data appena completa.

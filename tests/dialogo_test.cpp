@@ -10,9 +10,9 @@ namespace {
 constexpr const char* prima_domanda = "Prima data (gg mm aaaa): ";
 constexpr const char* domande = "Prima data (gg mm aaaa): Seconda data (gg mm aaaa): ";
 constexpr const char* anno_lontano =
-    "l'anno è troppo lontano dal 1900 (il numero del giorno deve essere tra -2147483648 e 2147483647)";
+    "l'anno è troppo lontano dal 1900: le date ammesse vanno dal 15 3 -5877590 al 17 10 5881389";
 constexpr const char* giorno_lontano =
-    "il giorno è troppo lontano dall'inizio del mese (il numero del giorno deve essere tra -2147483648 e 2147483647)";
+    "il giorno porta la data troppo lontano dal 1900: le date ammesse vanno dal 15 3 -5877590 al 17 10 5881389";
 
 void Controlla(const char* ingresso, const std::string& uscita_attesa, const std::string& errori_attesi,
                int stato_atteso) {
@@ -68,7 +68,7 @@ TEST(Dialogo, PrimaDataRifiutata) {
         {"2147483648 1 2016", "il giorno deve essere tra -2147483648 e 2147483647"},
         {"-2147483649 1 2016", "il giorno deve essere tra -2147483648 e 2147483647"},
         {"1 99999999999999999999 2016", "il mese deve essere tra 1 e 12"},
-        {"1 1 -99999999999999999999", "l'anno deve essere tra -2147483648 e 2147483647"},
+        {"1 1 -99999999999999999999", anno_lontano},
         {"1 0 2016 1 1 2017", "il mese deve essere tra 1 e 12"},
         {"1 13 2016 1 1 2017", "il mese deve essere tra 1 e 12"},
         {"1 1 5881390 1 1 2017", anno_lontano},
@@ -85,7 +85,7 @@ TEST(Dialogo, SecondaDataRifiutata) {
         {"1 1 2016 1 1", "l'ingresso è finito prima dell'anno"},
         {"1 1 1e3", "il giorno deve essere un numero intero"},  // l'anno 1 si ferma alla «e»
         {"1 1 2016 1/1/2017", "il mese deve essere un numero intero"},
-        {"1 1 2016 1 1 2147483648", "l'anno deve essere tra -2147483648 e 2147483647"},
+        {"1 1 2016 1 1 2147483648", anno_lontano},
         {"1 1 2016 1 -1 2017", "il mese deve essere tra 1 e 12"},
         {"1 1 2016 14 3 -5877590", anno_lontano},
         {"1 1 2016 -17 4 -5877590", giorno_lontano},
