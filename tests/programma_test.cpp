@@ -82,27 +82,31 @@ void ScriviTutto(int fd, std::string_view testo) {
     }
 }
 
-// Esegue il programma con `ingresso` su una pipe. L'uscita va su una pipe
-// o, se `destinazione` non è nullo, su quel file.
-esecuzione Esegui(const std::string& ingresso, const std::vector<std::string>& argomenti = {},
-                  const char* destinazione = nullptr) {
+// Un processo avviato con lo standard input, l'uscita e gli errori su pipe;
+// `ingresso` è il capo da cui scrivere, gli altri due quelli da cui leggere.
+struct processo {
+    pid_t pid;
+    int ingresso;
+    int uscita;
+    int errori;
+};
+
+// Se `destinazione` non è nullo, l'uscita va su quel file e `uscita` resta
+// una pipe vuota.
+processo AvviaConPipe(const std::vector<std::string>& argomenti, const char* destinazione = nullptr) {
     (void)std::signal(SIGPIPE, SIG_IGN);  // il programma può uscire senza leggere tutto
     int in[2];
     int out[2];
     int err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) {
         ADD_FAILURE() << "pipe";
-        return {"", "", -1};
+        return {-1, -1, -1, -1};
     }
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(in[0], 0);
         dup2(err[1], 2);
-        if (destinazione != nullptr) {
-            dup2(open(destinazione, O_WRONLY), 1);
-        } else {
-            dup2(out[1], 1);
-        }
+        dup2(destinazione != nullptr ? open(destinazione, O_WRONLY) : out[1], 1);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
             close(fd);
         }
@@ -111,14 +115,24 @@ esecuzione Esegui(const std::string& ingresso, const std::vector<std::string>& a
     close(in[0]);
     close(out[1]);
     close(err[1]);
-    ScriviTutto(in[1], ingresso);
-    close(in[1]);
+    return {pid, in[1], out[0], err[0]};
+}
+
+// Esegue il programma con tutto `ingresso` già scritto sulla pipe.
+esecuzione Esegui(const std::string& ingresso, const std::vector<std::string>& argomenti = {},
+                  const char* destinazione = nullptr) {
+    const processo p = AvviaConPipe(argomenti, destinazione);
+    if (p.pid < 0) {
+        return {"", "", -1};
+    }
+    ScriviTutto(p.ingresso, ingresso);
+    close(p.ingresso);
     esecuzione e;
-    e.uscita = LeggiTutto(out[0]);
-    e.errori = LeggiTutto(err[0]);
-    close(out[0]);
-    close(err[0]);
-    e.stato = Attendi(pid);
+    e.uscita = LeggiTutto(p.uscita);
+    e.errori = LeggiTutto(p.errori);
+    close(p.uscita);
+    close(p.errori);
+    e.stato = Attendi(p.pid);
     return e;
 }
 
@@ -158,32 +172,19 @@ TEST(Programma, UscitaPiena) {
 
 // Su una pipe ogni domanda arriva prima che il programma attenda la data.
 TEST(Programma, DomandeVisibiliPrimaDiLeggereDaUnaPipe) {
-    (void)std::signal(SIGPIPE, SIG_IGN);
-    int in[2];
-    int out[2];
-    ASSERT_EQ(pipe(in), 0);
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        for (int fd : {in[0], in[1], out[0], out[1]}) {
-            close(fd);
-        }
-        Avvia({});
-    }
-    close(in[0]);
-    close(out[1]);
+    const processo p = AvviaConPipe({});
+    ASSERT_GE(p.pid, 0);
     std::string letto;
-    EXPECT_TRUE(AttendiTesto(out[0], letto, prima_domanda)) << letto;
-    ScriviTutto(in[1], "1 1 2016\n");
-    EXPECT_TRUE(AttendiTesto(out[0], letto, seconda_domanda)) << letto;
-    ScriviTutto(in[1], "1 1 2017\n");
-    close(in[1]);
-    letto += LeggiTutto(out[0]);
-    close(out[0]);
+    EXPECT_TRUE(AttendiTesto(p.uscita, letto, prima_domanda)) << letto;
+    ScriviTutto(p.ingresso, "1 1 2016\n");
+    EXPECT_TRUE(AttendiTesto(p.uscita, letto, seconda_domanda)) << letto;
+    ScriviTutto(p.ingresso, "1 1 2017\n");
+    close(p.ingresso);
+    letto += LeggiTutto(p.uscita);
+    close(p.uscita);
+    close(p.errori);
     EXPECT_EQ(letto, std::string(domande) + "Giorni di differenza = 366\n");
-    EXPECT_EQ(Attendi(pid), 0);
+    EXPECT_EQ(Attendi(p.pid), 0);
 }
 
 // Su un terminale si scrive ogni data solo dopo averne visto la domanda;
