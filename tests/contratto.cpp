@@ -77,6 +77,46 @@ std::int64_t NumeroModello(std::int64_t giorno, std::int64_t mese, std::int64_t 
     return n + giorno;
 }
 
+// Una riga d'errore si può mostrare su un terminale: UTF-8 valido, senza
+// caratteri di controllo (C0, DEL, C1) se non l'a capo finale, e breve.
+constexpr std::size_t lunghezza_massima = 400;  // byte, con 32 caratteri riportati di 8 byte ciascuno
+
+std::string DifettoDellaRiga(std::string_view riga) {
+    if (riga.size() > lunghezza_massima) {
+        return "riga di " + std::to_string(riga.size()) + " byte";
+    }
+    riga.remove_suffix(riga.ends_with('\n') ? 1 : 0);
+    for (std::size_t i = 0; i < riga.size();) {
+        const auto primo = static_cast<unsigned char>(riga[i]);
+        // Lunghezza e bit utili del primo byte; poi il punto di codice per intero.
+        const std::size_t n = primo < 0x80            ? 1
+                              : (primo >> 5U) == 0x6  ? 2
+                              : (primo >> 4U) == 0xE  ? 3
+                              : (primo >> 3U) == 0x1E ? 4
+                                                      : 0;
+        if (n == 0 || i + n > riga.size()) {
+            return "UTF-8 non valido alla posizione " + std::to_string(i);
+        }
+        std::uint32_t punto = n == 1 ? primo : primo & (0x7FU >> n);
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto b = static_cast<unsigned char>(riga[i + k]);
+            if ((b & 0xC0U) != 0x80) {
+                return "UTF-8 non valido alla posizione " + std::to_string(i);
+            }
+            punto = (punto << 6U) | (b & 0x3FU);
+        }
+        constexpr std::uint32_t minimi[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (punto < minimi[n] || punto > 0x10FFFF || (punto >= 0xD800 && punto <= 0xDFFF)) {
+            return "UTF-8 non valido alla posizione " + std::to_string(i);
+        }
+        if (punto < 0x20 || (punto >= 0x7F && punto <= 0x9F)) {
+            return "carattere di controllo alla posizione " + std::to_string(i);
+        }
+        i += n;
+    }
+    return "";
+}
+
 struct previsione {
     int stato;
     std::string uscita;
@@ -129,6 +169,8 @@ std::string ConfrontaConModello(std::string_view ingresso, int stato, const std:
         }
     } else if (!errori.starts_with(attesa.inizio_errore) || errori.find('\n') != errori.size() - 1) {
         guasto << "errore \"" << errori << "\" invece di una riga che inizia con \"" << attesa.inizio_errore << "\"; ";
+    } else if (const std::string difetto = DifettoDellaRiga(errori); !difetto.empty()) {
+        guasto << "errore \"" << errori << "\": " << difetto << "; ";
     }
     return guasto.str();
 }

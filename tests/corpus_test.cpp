@@ -27,6 +27,7 @@ TEST(Corpus, OgniIngressoRispettaIlContratto) {
 TEST(Contratto, RiconosceUnDialogoSbagliato) {
     const std::string domande = "Prima data (gg mm aaaa): Seconda data (gg mm aaaa): ";
     const std::string giusta = domande + "Giorni di differenza = 366\n";
+    const std::string prima = "Prima data (gg mm aaaa): ";
     struct esecuzione {
         const char* ingresso;
         int stato;
@@ -44,11 +45,21 @@ TEST(Contratto, RiconosceUnDialogoSbagliato) {
         {"1 13 2016", 1, "Prima data (gg mm aaaa): ", ""},                                  // nessun errore
         {"1 1 -5 1 1 -4", 0, domande + "Giorni di differenza = 366\n", ""},  // un anno comune contato come bisestile
         {"1 1 2016 1 1 5881390", 0, domande + "Giorni di differenza = 5879373\n", ""},  // oltre int32 accettato
+        // Righe d'errore che il terminale interpreterebbe, o troppo lunghe.
+        {"\x1b[2J", 1, prima, "giorni: prima data: \x1b[2J\n"},
+        {"\a", 1, prima, "giorni: prima data: \a\n"},
+        {"\xc2\x9b", 1, prima, "giorni: prima data: \xc2\x9b\n"},  // CSI di C1
+        {"\xff", 1, prima, "giorni: prima data: \xff\n"},
+        {"\xc0\xaf", 1, prima, "giorni: prima data: \xc0\xaf\n"},          // forma troppo lunga
+        {"\xed\xa0\x80", 1, prima, "giorni: prima data: \xed\xa0\x80\n"},  // surrogato
+        {"\xe2\x82", 1, prima, "giorni: prima data: x\xe2\x82\n"},         // sequenza interrotta
+        {"a", 1, prima, "giorni: prima data: " + std::string(400, 'a') + "\n"},
     };
     for (const esecuzione& e : sbagliate) {
         EXPECT_NE(ConfrontaConModello(e.ingresso, e.stato, e.uscita, e.errori), "") << e.ingresso;
     }
     EXPECT_EQ(ConfrontaConModello("1 1 2016 1 1 2017", 0, giusta, ""), "");
+    EXPECT_EQ(ConfrontaConModello("\xe2\x82\xac", 1, prima, "giorni: prima data: «€» \\xe2\\x82\n"), "");
 }
 
 }  // namespace

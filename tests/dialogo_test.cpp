@@ -7,14 +7,13 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 constexpr const char* prima_domanda = "Prima data (gg mm aaaa): ";
 constexpr const char* domande = "Prima data (gg mm aaaa): Seconda data (gg mm aaaa): ";
-constexpr const char* anno_lontano =
-    "l'anno è troppo lontano dal 1900: le date ammesse vanno dal 15 3 -5877590 al 17 10 5881389";
-constexpr const char* giorno_lontano =
-    "il giorno porta la data troppo lontano dal 1900: le date ammesse vanno dal 15 3 -5877590 al 17 10 5881389";
+constexpr const char* ammesse = ": le date ammesse vanno dal 15 3 -5877590 al 17 10 5881389";
 
-void Controlla(const char* ingresso, const std::string& uscita_attesa, const std::string& errori_attesi,
+void Controlla(const std::string& ingresso, const std::string& uscita_attesa, const std::string& errori_attesi,
                int stato_atteso) {
     std::istringstream in(ingresso);
     std::ostringstream uscita;
@@ -26,11 +25,24 @@ void Controlla(const char* ingresso, const std::string& uscita_attesa, const std
 }
 
 struct caso {
-    const char* ingresso;
-    const char* atteso;  // la differenza, o il messaggio d'errore dopo il nome della data
+    std::string ingresso;
+    std::string atteso;  // la differenza, o il messaggio d'errore dopo il nome della data
 };
 
+std::string Ripeti(const std::string& pezzo, int volte) {
+    std::string testo;
+    for (int i = 0; i < volte; ++i) {
+        testo += pezzo;
+    }
+    return testo;
+}
+
+void ControllaPrimaRifiutata(const caso& c) {
+    Controlla(c.ingresso, prima_domanda, "giorni: prima data: " + c.atteso + "\n", 1);
+}
+
 TEST(Dialogo, DateAccettate) {
+    const std::string zeri(40, '0');
     const caso casi[] = {
         {"1 1 2016\n1 1 2017\n", "366"},
         {"1 1 2017\n1 1 2016\n", "-366"},
@@ -46,6 +58,9 @@ TEST(Dialogo, DateAccettate) {
         {"1 1 -1 1 3 -1", "59"},
         {"0 4 2017 31 3 2017", "0"},
         {"1 1 2016 1 1 2017x/7", "366"},  // ciò che segue il sesto numero non si legge
+        // Gli zeri iniziali, anche molti, non cambiano il valore né lo portano oltre 32 bit.
+        {zeri + "1 " + zeri + "1 " + zeri + "2016 1 1 2017", "366"},
+        {"-" + zeri + "2147483648 1 1900 " + zeri + "2147483647 1 1900", "4294967295"},
         // Le due date più lontane: la differenza supera int32 ed è esatta.
         {"15 3 -5877590 17 10 5881389", "4294967295"},
         {"17 10 5881389 15 3 -5877590", "-4294967295"},
@@ -61,21 +76,27 @@ TEST(Dialogo, PrimaDataRifiutata) {
         {" \n\t\n", "l'ingresso è finito prima del giorno"},
         {"1", "l'ingresso è finito prima del mese"},
         {"1 1\n", "l'ingresso è finito prima dell'anno"},
-        {"1/1/2017\n", "il mese deve essere un numero intero"},
-        {"x 1 2017", "il giorno deve essere un numero intero"},
-        {"- 1 2017", "il giorno deve essere un numero intero"},
-        {"1 1 +", "l'anno deve essere un numero intero"},
-        {"2147483648 1 2016", "il giorno deve essere tra -2147483648 e 2147483647"},
-        {"-2147483649 1 2016", "il giorno deve essere tra -2147483648 e 2147483647"},
-        {"1 99999999999999999999 2016", "il mese deve essere tra 1 e 12"},
-        {"1 1 -99999999999999999999", anno_lontano},
-        {"1 0 2016 1 1 2017", "il mese deve essere tra 1 e 12"},
-        {"1 13 2016 1 1 2017", "il mese deve essere tra 1 e 12"},
-        {"1 1 5881390 1 1 2017", anno_lontano},
-        {"18 10 5881389 1 1 2017", giorno_lontano},
+        {"1/1/2017\n", "il mese deve essere un numero intero, non «/1/2017»"},
+        {"2016-01-01 2017-01-01\n", "il mese deve essere tra 1 e 12, non -1"},  // il trattino è un segno
+        {"x 1 2017", "il giorno deve essere un numero intero, non «x»"},
+        {"abc", "il giorno deve essere un numero intero, non «abc»"},
+        {"- 1 2017", "il giorno deve essere un numero intero, non «-»"},
+        {"-x1 1 2017", "il giorno deve essere un numero intero, non «-x1»"},
+        {"1 1 +", "l'anno deve essere un numero intero, non «+»"},
+        {"1 1 ++2016", "l'anno deve essere un numero intero, non «++2016»"},
+        {"2147483648 1 2016", "il giorno deve essere tra -2147483648 e 2147483647, non 2147483648"},
+        {"-2147483649 1 2016", "il giorno deve essere tra -2147483648 e 2147483647, non -2147483649"},
+        {"000002147483648 1 2016", "il giorno deve essere tra -2147483648 e 2147483647, non 000002147483648"},
+        {"1 99999999999999999999 2016", "il mese deve essere tra 1 e 12, non 99999999999999999999"},
+        {"1 1 -3000000000", "l'anno -3000000000 è troppo lontano dal 1900"s + ammesse},
+        {"1 0 2016 1 1 2017", "il mese deve essere tra 1 e 12, non 0"},
+        {"1 13 2016 1 1 2017", "il mese deve essere tra 1 e 12, non 13"},
+        {"1 +013 2016", "il mese deve essere tra 1 e 12, non 13"},
+        {"1 1 5881390 1 1 2017", "l'anno porta la data 1 1 5881390 troppo lontano dal 1900"s + ammesse},
+        {"18 10 5881389 1 1 2017", "il giorno porta la data 18 10 5881389 troppo lontano dal 1900"s + ammesse},
     };
     for (const caso& c : casi) {
-        Controlla(c.ingresso, prima_domanda, std::string("giorni: prima data: ") + c.atteso + "\n", 1);
+        ControllaPrimaRifiutata(c);
     }
 }
 
@@ -83,15 +104,45 @@ TEST(Dialogo, SecondaDataRifiutata) {
     const caso casi[] = {
         {"1 1 2016\n", "l'ingresso è finito prima del giorno"},
         {"1 1 2016 1 1", "l'ingresso è finito prima dell'anno"},
-        {"1 1 1e3", "il giorno deve essere un numero intero"},  // l'anno 1 si ferma alla «e»
-        {"1 1 2016 1/1/2017", "il mese deve essere un numero intero"},
-        {"1 1 2016 1 1 2147483648", anno_lontano},
-        {"1 1 2016 1 -1 2017", "il mese deve essere tra 1 e 12"},
-        {"1 1 2016 14 3 -5877590", anno_lontano},
-        {"1 1 2016 -17 4 -5877590", giorno_lontano},
+        {"1 1 1e3", "il giorno deve essere un numero intero, non «e3»"},  // l'anno 1 si ferma alla «e»
+        {"1 1 2016 1/1/2017", "il mese deve essere un numero intero, non «/1/2017»"},
+        {"1 1 2016 1 1 2147483648", "l'anno 2147483648 è troppo lontano dal 1900"s + ammesse},
+        {"1 1 2016 1 -1 2017", "il mese deve essere tra 1 e 12, non -1"},
+        {"1 1 2016 14 3 -5877590", "l'anno porta la data 14 3 -5877590 troppo lontano dal 1900"s + ammesse},
+        {"1 1 2016 -17 4 -5877590", "il giorno porta la data -17 4 -5877590 troppo lontano dal 1900"s + ammesse},
     };
     for (const caso& c : casi) {
-        Controlla(c.ingresso, domande, std::string("giorni: seconda data: ") + c.atteso + "\n", 1);
+        Controlla(c.ingresso, domande, "giorni: seconda data: " + c.atteso + "\n", 1);
+    }
+}
+
+// Ciò che si mostra di un testo letto non può comandare il terminale, e resta breve.
+TEST(Dialogo, IlTestoLettoEMostratoSenzaPericoloEBreve) {
+    const std::string intero = "il giorno deve essere un numero intero, non ";
+    const std::string fuori = "il giorno deve essere tra -2147483648 e 2147483647, non ";
+    const std::string a32(32, 'a');
+    const std::string e40 = Ripeti("è", 40);  // 40 caratteri, 80 byte
+    const caso casi[] = {
+        {"\x1b[2J 1 2016", intero + "«\\x1b[2J»"},  // sequenza di escape
+        {std::string("\0 1 2016", 8), intero + "«\\x00»"},
+        {"\a\x7f 1 2016", intero + "«\\x07\\x7f»"},
+        {"\xc2\x9b"
+         "31m 1 2016",
+         intero + "«\\xc2\\x9b31m»"},  // CSI di C1, in UTF-8
+        {"\xff\xfe 1 2016", intero + "«\\xff\\xfe»"},
+        {"\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80 1 2016", intero + "«\\xc0\\xaf\\xed\\xa0\\x80\\xf4\\x90\\x80\\x80»"},
+        {"x\xe2\x82", intero + "«x\\xe2\\x82»"},  // sequenza interrotta dalla fine
+        {"\\1 1 2016", intero + "«\\\\1»"},
+        {"è€😀 1 2016", intero + "«è€😀»"},  // UTF-8 stampabile com'è
+        {a32 + " 1 2016", intero + "«" + a32 + "»"},
+        {a32 + "a 1 2016", intero + "«" + a32 + "…»"},
+        {std::string(5000, 'a'), intero + "«" + a32 + "…»"},
+        {e40, intero + "«" + e40.substr(0, 64) + "…»"},  // si contano i caratteri, non i byte
+        {std::string(40, '\x1b'), intero + "«" + Ripeti("\\x1b", 32) + "…»"},
+        {std::string(5000, '9'), fuori + std::string(32, '9') + "…"},
+    };
+    for (const caso& c : casi) {
+        ControllaPrimaRifiutata(c);
     }
 }
 

@@ -153,7 +153,7 @@ TEST(Programma, GliArgomentiSonoIgnorati) {
 TEST(Programma, IngressoNonValido) {
     const esecuzione e = Esegui("1 13 2016\n");
     EXPECT_EQ(e.uscita, std::string(prima_domanda));
-    EXPECT_EQ(e.errori, "giorni: prima data: il mese deve essere tra 1 e 12\n");
+    EXPECT_EQ(e.errori, "giorni: prima data: il mese deve essere tra 1 e 12, non 13\n");
     EXPECT_EQ(e.stato, 1);
 }
 
