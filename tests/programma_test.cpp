@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,11 +75,17 @@ std::string LeggiTutto(int fd) {
     return letto;
 }
 
+// Un programma che esce prima di leggere tutto (per esempio perché non può
+// scrivere) chiude la pipe: il resto dell'ingresso non gli serve, e ciò che
+// ha scritto dice il resto.
 void ScriviTutto(int fd, std::string_view testo) {
     std::size_t scritti = 0;
     while (scritti < testo.size()) {
         const ssize_t n = write(fd, testo.data() + scritti, testo.size() - scritti);
-        ASSERT_GT(n, 0);
+        if (n < 0 && errno == EPIPE) {
+            return;
+        }
+        ASSERT_GT(n, 0) << std::strerror(errno);
         scritti += static_cast<std::size_t>(n);
     }
 }
