@@ -1,0 +1,108 @@
+// Il programma vero su Windows, avviato come processo con lo standard
+// input, l'uscita e gli errori su pipe. Su Windows l'a capo scritto è \r\n;
+// il resto dei byte è quello di ogni altro sistema.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+const char* const programma = GIORNI_PROGRAMMA;
+
+struct esecuzione {
+    std::string uscita;
+    std::string errori;
+    DWORD stato;
+};
+
+std::string LeggiTutto(HANDLE pipe) {
+    std::string letto;
+    char buffer[256];
+    DWORD n = 0;
+    while (ReadFile(pipe, buffer, sizeof buffer, &n, nullptr) != 0 && n > 0) {
+        letto.append(buffer, n);
+    }
+    return letto;
+}
+
+// Una pipe di cui il processo figlio eredita solo il capo `figlio`.
+struct pipe_figlio {
+    HANDLE figlio;
+    HANDLE nostro;
+};
+
+pipe_figlio CreaPipe(bool figlio_legge) {
+    SECURITY_ATTRIBUTES ereditabile{sizeof ereditabile, nullptr, TRUE};
+    HANDLE lettura = nullptr;
+    HANDLE scrittura = nullptr;
+    EXPECT_TRUE(CreatePipe(&lettura, &scrittura, &ereditabile, 0));
+    const pipe_figlio p = figlio_legge ? pipe_figlio{lettura, scrittura} : pipe_figlio{scrittura, lettura};
+    EXPECT_TRUE(SetHandleInformation(p.nostro, HANDLE_FLAG_INHERIT, 0));
+    return p;
+}
+
+// Le uscite sono brevi: stanno nel buffer delle pipe, e si possono leggere
+// una dopo l'altra dopo aver scritto tutto l'ingresso.
+esecuzione Esegui(const std::string& ingresso) {
+    const pipe_figlio in = CreaPipe(true);
+    const pipe_figlio out = CreaPipe(false);
+    const pipe_figlio err = CreaPipe(false);
+    STARTUPINFOA avvio{};
+    avvio.cb = sizeof avvio;
+    avvio.dwFlags = STARTF_USESTDHANDLES;
+    avvio.hStdInput = in.figlio;
+    avvio.hStdOutput = out.figlio;
+    avvio.hStdError = err.figlio;
+    PROCESS_INFORMATION processo{};
+    std::string riga = std::string("\"") + programma + "\"";
+    const BOOL avviato =
+        CreateProcessA(nullptr, riga.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &avvio, &processo);
+    EXPECT_TRUE(avviato) << "CreateProcess: errore " << GetLastError();
+    CloseHandle(in.figlio);
+    CloseHandle(out.figlio);
+    CloseHandle(err.figlio);
+    DWORD scritti = 0;
+    // Un programma che esce prima di leggere tutto chiude la pipe: non è un errore.
+    (void)WriteFile(in.nostro, ingresso.data(), static_cast<DWORD>(ingresso.size()), &scritti, nullptr);
+    CloseHandle(in.nostro);
+    esecuzione e{LeggiTutto(out.nostro), LeggiTutto(err.nostro), 0xFFFFFFFF};
+    CloseHandle(out.nostro);
+    CloseHandle(err.nostro);
+    if (avviato != 0) {
+        WaitForSingleObject(processo.hProcess, INFINITE);
+        GetExitCodeProcess(processo.hProcess, &e.stato);
+        CloseHandle(processo.hProcess);
+        CloseHandle(processo.hThread);
+    }
+    return e;
+}
+
+struct caso {
+    std::string ingresso;
+    std::string uscita;
+    std::string errori;
+    DWORD stato;
+};
+
+TEST(Programma, AttraversoPipe) {
+    const std::string prima = "Prima data (gg mm aaaa): ";
+    const std::string domande = prima + "Seconda data (gg mm aaaa): ";
+    const caso casi[] = {
+        {"1 1 2016\n1 1 2017\n", domande + "Giorni di differenza = 366\r\n", "", 0},
+        {"1 1 2017 1 1 2016", domande + "Giorni di differenza = -366\r\n", "", 0},
+        {"15 3 -5877590 17 10 5881389", domande + "Giorni di differenza = 4294967295\r\n", "", 0},
+        {"", prima, "giorni: prima data: l'ingresso è finito prima del giorno\r\n", 1},
+        {"1/1/2017\n", prima, "giorni: prima data: il mese deve essere un numero intero, non «/1/2017»\r\n", 1},
+        {"1 1 2016 1 13 2017", domande, "giorni: seconda data: il mese deve essere tra 1 e 12, non 13\r\n", 1},
+        {"\x1b[2J 1 2016", prima, "giorni: prima data: il giorno deve essere un numero intero, non «\\x1b[2J»\r\n", 1},
+    };
+    for (const caso& c : casi) {
+        const esecuzione e = Esegui(c.ingresso);
+        EXPECT_EQ(e.uscita, c.uscita) << "ingresso: " << c.ingresso;
+        EXPECT_EQ(e.errori, c.errori) << "ingresso: " << c.ingresso;
+        EXPECT_EQ(e.stato, c.stato) << "ingresso: " << c.ingresso;
+    }
+}
+
+}  // namespace
