@@ -175,6 +175,11 @@ campo_letto LeggiCampo(std::istream& ingresso, std::istringstream& giudice, nome
     if (cifre && significative == 0) {
         giudizio += '0';
     }
+    // Come l'estrazione: la fine dell'ingresso resta segnata, così la
+    // lettura seguente non chiede altro a un terminale dopo un Ctrl-D.
+    if (tratti::eq_int_type(c, tratti::eof())) {
+        ingresso.setstate(std::ios_base::eofbit);
+    }
     giudice.clear();
     giudice.str(giudizio);
     std::int32_t valore = 0;

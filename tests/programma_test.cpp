@@ -217,4 +217,23 @@ TEST(Programma, SuUnTerminale) {
                            "1 1 2017\r\nGiorni di differenza = 366\r\n");
 }
 
+// Su un terminale la fine dell'ingresso è un Ctrl-D: il programma la
+// riconosce subito dopo la prima data, senza attendere altro.
+TEST(Programma, FineDellIngressoSuUnTerminale) {
+    int terminale = -1;
+    const pid_t pid = forkpty(&terminale, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Avvia({});
+    }
+    std::string schermo;
+    EXPECT_TRUE(AttendiTesto(terminale, schermo, prima_domanda)) << schermo;
+    ScriviTutto(terminale, "1 1 2016\x04");  // il primo Ctrl-D consegna la riga
+    ScriviTutto(terminale, "\x04");          // il secondo, su una riga vuota, è la fine
+    EXPECT_TRUE(AttendiTesto(terminale, schermo, "giorni: seconda data: l'ingresso è finito prima del giorno\r\n"))
+        << schermo;
+    EXPECT_EQ(Attendi(pid), 1);
+    close(terminale);
+}
+
 }  // namespace
