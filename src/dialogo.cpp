@@ -41,7 +41,9 @@ struct nome_campo {
 constexpr nome_campo nomi_campi[3] = {
     {"il giorno", "del giorno", {"il giorno deve essere tra -2147483648 e 2147483647, non ", ""}},
     {"il mese", "del mese", {"il mese deve essere tra 1 e 12, non ", ""}},
-    {"l'anno", "dell'anno", {"l'anno ", " è troppo lontano dal 1900: "}},
+    {"l'anno",
+     "dell'anno",
+     {"l'anno ", " è troppo lontano dal 1900: le date ammesse vanno dal 15 3 -5877590 al 17 10 5881389"}},
 };
 
 constexpr const char* errore_scrittura = "impossibile scrivere sullo standard output";
@@ -189,8 +191,7 @@ campo_letto LeggiCampo(std::istream& ingresso, std::istringstream& giudice, nome
     const bool saturato =
         valore == std::numeric_limits<std::int32_t>::max() || valore == std::numeric_limits<std::int32_t>::min();
     if (saturato) {
-        const std::string dopo = nome.oltre_int32.dopo;
-        return {0, nome.oltre_int32.prima + Mostra(testo) + (dopo.empty() ? dopo : dopo + ammesse)};
+        return {0, nome.oltre_int32.prima + Mostra(testo) + nome.oltre_int32.dopo};
     }
     // Non è un intero: si mostra la parola intera, fino al prossimo spazio.
     for (; !tratti::eq_int_type(c, tratti::eof()) && !Spazio(c) && testo.size() < tenuti; c = flusso.snextc()) {
