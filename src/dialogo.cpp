@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <istream>
 #include <limits>
+#include <locale>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
@@ -47,10 +48,6 @@ constexpr nome_campo nomi_campi[3] = {
 };
 
 constexpr const char* errore_scrittura = "impossibile scrivere sullo standard output";
-
-bool Spazio(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // Lunghezza della sequenza UTF-8 valida che inizia in `testo[i]`, o 0 se
 // non ce n'è una (byte di continuazione isolato, forma troppo lunga,
@@ -109,21 +106,17 @@ std::string Mostra(std::string_view testo) {
             return mostrato + "…";
         }
         const std::size_t n = SequenzaUtf8(testo, i);
+        const std::size_t lunghezza = n == 0 ? 1 : n;  // un byte non valido si mostra da solo
         const auto primo = static_cast<unsigned char>(testo[i]);
         const bool c1 = n == 2 && primo == 0xC2 && static_cast<unsigned char>(testo[i + 1]) < 0xA0;
-        if (n == 0) {
-            AggiungiEsadecimale(mostrato, testo.substr(i, 1));
-            ++i;
-            continue;
-        }
-        if (primo < 0x20 || primo == 0x7F || c1) {
-            AggiungiEsadecimale(mostrato, testo.substr(i, n));
+        if (n == 0 || primo < 0x20 || primo == 0x7F || c1) {
+            AggiungiEsadecimale(mostrato, testo.substr(i, lunghezza));
         } else if (primo == '\\') {
             mostrato += "\\\\";
         } else {
-            mostrato += testo.substr(i, n);
+            mostrato += testo.substr(i, lunghezza);
         }
-        i += n;
+        i += lunghezza;
     }
     return mostrato;
 }
@@ -194,26 +187,30 @@ campo_letto LeggiCampo(std::istream& ingresso, std::istringstream& giudice, nome
         return {0, nome.oltre_int32.prima + Mostra(testo) + nome.oltre_int32.dopo};
     }
     // Non è un intero: si mostra la parola intera, fino al prossimo spazio.
-    for (; !tratti::eq_int_type(c, tratti::eof()) && !Spazio(c) && testo.size() < tenuti; c = flusso.snextc()) {
-        testo += tratti::to_char_type(c);
+    const std::locale luogo = ingresso.getloc();
+    while (!tratti::eq_int_type(c, tratti::eof()) && testo.size() < tenuti) {
+        const char letto = tratti::to_char_type(c);
+        if (std::isspace(letto, luogo)) {
+            break;
+        }
+        testo += letto;
+        c = flusso.snextc();
     }
     return {0, std::string(nome.soggetto) + " deve essere un numero intero, non «" + Mostra(testo) + "»"};
 }
 
 // Che cosa non va in una data completa, con i valori letti; vuoto se nulla.
 std::string GuastoData(data d) {
-    const std::string letta = std::to_string(d.giorno) + " " + std::to_string(d.mese) + " " + std::to_string(d.anno);
-    switch (Verifica(d)) {
-        case esito::valida:
-            return {};
-        case esito::mese_fuori:
-            return "il mese deve essere tra 1 e 12, non " + std::to_string(d.mese);
-        case esito::anno_lontano:
-            return "l'anno porta la data " + letta + " troppo lontano dal 1900: " + ammesse;
-        case esito::giorno_lontano:
-            return "il giorno porta la data " + letta + " troppo lontano dal 1900: " + ammesse;
+    const esito e = Verifica(d);
+    if (e == esito::valida) {
+        return {};
     }
-    return {};
+    if (e == esito::mese_fuori) {
+        return "il mese deve essere tra 1 e 12, non " + std::to_string(d.mese);
+    }
+    const char* colpa = e == esito::anno_lontano ? "l'anno" : "il giorno";
+    return std::string(colpa) + " porta la data " + std::to_string(d.giorno) + " " + std::to_string(d.mese) + " " +
+           std::to_string(d.anno) + " troppo lontano dal 1900: " + ammesse;
 }
 
 // Legge giorno, mese e anno, poi controlla la data appena completa.

@@ -126,6 +126,16 @@ processo AvviaConPipe(const std::vector<std::string>& argomenti, const char* des
     return {pid, in[1], out[0], err[0]};
 }
 
+// Un processo avviato su un terminale nuovo: `terminale` è il capo da cui si
+// legge lo schermo e su cui si scrive come da tastiera.
+pid_t AvviaSuTerminale(int& terminale) {
+    const pid_t pid = forkpty(&terminale, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        Avvia({});
+    }
+    return pid;
+}
+
 // Esegue il programma con tutto `ingresso` già scritto sulla pipe.
 esecuzione Esegui(const std::string& ingresso, const std::vector<std::string>& argomenti = {},
                   const char* destinazione = nullptr) {
@@ -199,11 +209,8 @@ TEST(Programma, DomandeVisibiliPrimaDiLeggereDaUnaPipe) {
 // il terminale ripete ciò che si scrive e trasforma gli a capo in \r\n.
 TEST(Programma, SuUnTerminale) {
     int terminale = -1;
-    const pid_t pid = forkpty(&terminale, nullptr, nullptr, nullptr);
+    const pid_t pid = AvviaSuTerminale(terminale);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        Avvia({});
-    }
     std::string schermo;
     EXPECT_TRUE(AttendiTesto(terminale, schermo, prima_domanda)) << schermo;
     ScriviTutto(terminale, "1 1 2016\n");
@@ -221,11 +228,8 @@ TEST(Programma, SuUnTerminale) {
 // riconosce subito dopo la prima data, senza attendere altro.
 TEST(Programma, FineDellIngressoSuUnTerminale) {
     int terminale = -1;
-    const pid_t pid = forkpty(&terminale, nullptr, nullptr, nullptr);
+    const pid_t pid = AvviaSuTerminale(terminale);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        Avvia({});
-    }
     std::string schermo;
     EXPECT_TRUE(AttendiTesto(terminale, schermo, prima_domanda)) << schermo;
     ScriviTutto(terminale, "1 1 2016\x04");  // il primo Ctrl-D consegna la riga
