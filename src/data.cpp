@@ -33,10 +33,7 @@ esito Verifica(data d) {
     if (d.mese < 1 || d.mese > 12) {
         return esito::mese_fuori;
     }
-    if (EntroInt32(NumeroEsatto(d))) {
-        return esito::valida;
-    }
-    return EntroInt32(NumeroEsatto(data{1, d.mese, d.anno})) ? esito::giorno_lontano : esito::anno_lontano;
+    return EntroInt32(NumeroEsatto(d)) ? esito::valida : esito::lontana;
 }
 
 std::int32_t Calcolo(data d) {

@@ -12,9 +12,8 @@ struct data {
 // Dice se una data rispetta la precondizione di Calcolo e, se no, perché.
 enum class esito : std::uint8_t {
     valida,
-    mese_fuori,     // mese fuori da 1..12
-    anno_lontano,   // già il primo del mese ha un numero fuori da int32
-    giorno_lontano  // il primo del mese rientra, il giorno porta fuori
+    mese_fuori,  // mese fuori da 1..12
+    lontana      // il numero del giorno è fuori da int32
 };
 
 esito Verifica(data d);

@@ -3,11 +3,18 @@
 #include <iosfwd>
 
 // Chiede due date su `uscita`, le legge da `ingresso` e scrive su `uscita`
-// quanti giorni vanno dalla prima alla seconda. Un ingresso che non è una
-// data accettata, o una scrittura non riuscita su `uscita`, producono
-// invece una sola riga su `errori`. Ogni domanda è scaricata su `uscita`
-// prima di leggere la risposta.
+// quanti giorni vanno dalla prima alla seconda. Ogni domanda è scaricata su
+// `uscita` prima di leggere la risposta.
+//
+// Una voce (giorno, mese o anno) è la sequenza di caratteri tra due spazi,
+// o tra uno spazio e l'inizio o la fine dell'ingresso; gli spazi sono quelli
+// della localizzazione di `ingresso`. È un numero solo se è per intero un
+// segno facoltativo e cifre decimali, sempre in base dieci. Dopo la sesta
+// voce si legge soltanto il carattere che la chiude.
+//
+// Una voce che non è un numero, una data non accettata, un ingresso che
+// finisce o non si può leggere (`ingresso` diventa bad()) e una scrittura
+// non riuscita su `uscita` producono invece una sola riga su `errori`,
+// scritta con una sola operazione.
 // Restituisce lo stato di uscita: 0 se il risultato è stato scritto, 1 altrimenti.
-// Precondizione: `ingresso` ha i flag di formato predefiniti (base dieci,
-// spazi saltati) e la localizzazione "C".
 int Dialogo(std::istream& ingresso, std::ostream& uscita, std::ostream& errori);

@@ -97,23 +97,23 @@ constexpr limite limiti[] = {
     {{1, massimo, 2016}, esito::mese_fuori},
     {{massimo, 1, 1900}, esito::valida},  // numero 2147483647
     {{massimo - 31, 2, 1900}, esito::valida},
-    {{massimo - 30, 2, 1900}, esito::giorno_lontano},
+    {{massimo - 30, 2, 1900}, esito::lontana},
     {{minimo, 1, 1900}, esito::valida},  // numero -2147483648
-    {{minimo, 1, 1899}, esito::giorno_lontano},
+    {{minimo, 1, 1899}, esito::lontana},
     {{17, 10, 5881389}, esito::valida},  // ultima data del calendario accettata
-    {{18, 10, 5881389}, esito::giorno_lontano},
-    {{1, 11, 5881389}, esito::anno_lontano},
+    {{18, 10, 5881389}, esito::lontana},
+    {{1, 11, 5881389}, esito::lontana},
     {{1, 1, 5881389}, esito::valida},
-    {{1, 1, 5881390}, esito::anno_lontano},
+    {{1, 1, 5881390}, esito::lontana},
     {{15, 3, -5877590}, esito::valida},  // prima data del calendario accettata
-    {{14, 3, -5877590}, esito::anno_lontano},
+    {{14, 3, -5877590}, esito::lontana},
     {{-16, 4, -5877590}, esito::valida},
-    {{-17, 4, -5877590}, esito::giorno_lontano},
+    {{-17, 4, -5877590}, esito::lontana},
     {{1, 1, -5877589}, esito::valida},
-    {{1, 1, massimo}, esito::anno_lontano},
-    {{1, 1, minimo}, esito::anno_lontano},
-    {{massimo, 12, massimo}, esito::anno_lontano},
-    {{minimo, 1, minimo}, esito::anno_lontano},
+    {{1, 1, massimo}, esito::lontana},
+    {{1, 1, minimo}, esito::lontana},
+    {{massimo, 12, massimo}, esito::lontana},
+    {{minimo, 1, minimo}, esito::lontana},
 };
 
 TEST(Verifica, LimitiEsatti) {

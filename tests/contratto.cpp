@@ -19,42 +19,43 @@ enum class pezzo { numero, finito, non_intero, fuori };
 struct letto {
     pezzo tipo;
     std::int64_t valore;
+    std::string_view voce;  // com'è scritta
 };
 
 bool Spazio(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Un intero decimale come lo legge l'estrazione formattata nella
-// localizzazione "C": spazi saltati, segno facoltativo, almeno una cifra.
+// Una voce, cioè tutto ciò che sta tra spazi della localizzazione "C": è un
+// intero se è per intero un segno facoltativo e almeno una cifra decimale.
 letto Prossimo(std::string_view testo, std::size_t& pos) {
     while (pos < testo.size() && Spazio(testo[pos])) {
         ++pos;
     }
     if (pos == testo.size()) {
-        return {pezzo::finito, 0};
-    }
-    bool negativo = false;
-    if (testo[pos] == '+' || testo[pos] == '-') {
-        negativo = testo[pos] == '-';
-        ++pos;
+        return {pezzo::finito, 0, {}};
     }
     const std::size_t inizio = pos;
-    std::int64_t valore = 0;
-    while (pos < testo.size() && testo[pos] >= '0' && testo[pos] <= '9') {
-        if (valore <= massimo + 1) {  // oltre, il valore è comunque fuori: non serve crescere
-            valore = valore * 10 + (testo[pos] - '0');
-        }
+    while (pos < testo.size() && !Spazio(testo[pos])) {
         ++pos;
     }
-    if (pos == inizio) {
-        return {pezzo::non_intero, 0};
+    const std::string_view voce = testo.substr(inizio, pos - inizio);
+    const bool segno = voce[0] == '+' || voce[0] == '-';
+    const std::string_view cifre = voce.substr(segno ? 1 : 0);
+    if (cifre.empty() || cifre.find_first_not_of("0123456789") != std::string_view::npos) {
+        return {pezzo::non_intero, 0, voce};
     }
-    valore = negativo ? -valore : valore;
+    std::int64_t valore = 0;
+    for (const char c : cifre) {
+        if (valore <= massimo + 1) {  // oltre, il valore è comunque fuori: non serve crescere
+            valore = valore * 10 + (c - '0');
+        }
+    }
+    valore = voce[0] == '-' ? -valore : valore;
     if (valore < minimo || valore > massimo) {
-        return {pezzo::fuori, 0};
+        return {pezzo::fuori, 0, voce};
     }
-    return {pezzo::numero, valore};
+    return {pezzo::numero, valore, voce};
 }
 
 // Il numero del giorno per somma delle lunghezze dei mesi. Ogni anno intero
@@ -78,7 +79,8 @@ std::int64_t NumeroModello(std::int64_t giorno, std::int64_t mese, std::int64_t 
 }
 
 // Una riga d'errore si può mostrare su un terminale: UTF-8 valido, senza
-// caratteri di controllo (C0, DEL, C1) se non l'a capo finale, e breve.
+// caratteri di controllo (C0, DEL, C1) se non l'a capo finale, senza
+// caratteri che non si vedono, e breve.
 constexpr std::size_t lunghezza_massima = 400;  // byte, con 32 caratteri riportati di 8 byte ciascuno
 
 std::string DifettoDellaRiga(std::string_view riga) {
@@ -112,43 +114,156 @@ std::string DifettoDellaRiga(std::string_view riga) {
         if (punto < 0x20 || (punto >= 0x7F && punto <= 0x9F)) {
             return "carattere di controllo alla posizione " + std::to_string(i);
         }
+        // Alcuni che non si vedono o rovesciano il testo: spazi speciali, controlli bidirezionali, BOM, uso privato.
+        const bool nascosto = punto == 0xA0 || punto == 0xAD || punto == 0x61C ||
+                              (punto >= 0x200B && punto <= 0x200F) || (punto >= 0x2028 && punto <= 0x202E) ||
+                              (punto >= 0x2066 && punto <= 0x2069) || punto == 0xFEFF ||
+                              (punto >= 0xE000 && punto <= 0xF8FF) || punto >= 0xF0000;
+        if (nascosto) {
+            return "carattere invisibile alla posizione " + std::to_string(i);
+        }
         i += n;
     }
     return "";
 }
 
+// Il testo di un messaggio senza escape: \\, \xHH, \uXXXX e \UXXXXXXXX
+// tornano i byte letti. Vuoto se il testo ha un escape malformato.
+std::string SenzaEscape(std::string_view mostrato, bool& valido) {
+    std::string testo;
+    valido = true;
+    for (std::size_t i = 0; i < mostrato.size(); ++i) {
+        if (mostrato[i] != '\\') {
+            testo += mostrato[i];
+            continue;
+        }
+        const char tipo = i + 1 < mostrato.size() ? mostrato[i + 1] : '\0';
+        if (tipo == '\\') {
+            testo += '\\';
+            ++i;
+            continue;
+        }
+        const std::size_t cifre = tipo == 'x' ? 2 : tipo == 'u' ? 4 : tipo == 'U' ? 8 : 0;
+        const std::string_view esadecimale = mostrato.substr(i + 2, cifre);
+        if (cifre == 0 || esadecimale.size() != cifre ||
+            esadecimale.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
+            valido = false;
+            return "";
+        }
+        const auto punto = static_cast<std::uint32_t>(std::stoul(std::string(esadecimale), nullptr, 16));
+        if (tipo == 'x') {
+            testo += static_cast<char>(punto);
+        } else if (punto < 0x800) {
+            testo += static_cast<char>(0xC0 | (punto >> 6U));
+            testo += static_cast<char>(0x80 | (punto & 0x3FU));
+        } else if (punto < 0x10000) {
+            testo += static_cast<char>(0xE0 | (punto >> 12U));
+            testo += static_cast<char>(0x80 | ((punto >> 6U) & 0x3FU));
+            testo += static_cast<char>(0x80 | (punto & 0x3FU));
+        } else {
+            testo += static_cast<char>(0xF0 | (punto >> 18U));
+            testo += static_cast<char>(0x80 | ((punto >> 12U) & 0x3FU));
+            testo += static_cast<char>(0x80 | ((punto >> 6U) & 0x3FU));
+            testo += static_cast<char>(0x80 | (punto & 0x3FU));
+        }
+        i += 1 + cifre;
+    }
+    return testo;
+}
+
+// Dice se `mostrato` è la voce, con escape, intera o tagliata da «…».
+bool MostraLaVoce(std::string_view mostrato, std::string_view voce) {
+    bool valido = false;
+    if (SenzaEscape(mostrato, valido) == voce && valido) {
+        return true;
+    }
+    constexpr std::string_view puntini = "…";
+    if (!mostrato.ends_with(puntini)) {
+        return false;
+    }
+    const std::string inizio = SenzaEscape(mostrato.substr(0, mostrato.size() - puntini.size()), valido);
+    return valido && inizio.size() < voce.size() && voce.starts_with(inizio);
+}
+
+// La riga d'errore attesa: `prima`, poi la voce mostrata (se `voce` non è
+// vuota), poi `dopo`.
 struct previsione {
     int stato;
     std::string uscita;
-    std::string inizio_errore;  // vuoto se non si attende un errore
+    std::string prima;  // vuoto se non si attende un errore
+    std::string_view voce;
+    std::string dopo;
 };
 
+constexpr const char* ammesse = "tra 15 3 -5877590 e 17 10 5881389";
+
 previsione Prevedi(std::string_view ingresso) {
+    struct nome_campo {
+        const char* soggetto;
+        const char* complemento;
+        const char* fuori_prima;
+        const char* fuori_dopo;
+    };
+    const nome_campo campi_nomi[3] = {
+        {"il giorno", "del giorno", "il giorno deve essere tra -2147483648 e 2147483647, non ", ""},
+        {"il mese", "del mese", "il mese deve essere tra 1 e 12, non ", ""},
+        {"l'anno", "dell'anno", "l'anno ",
+         " è troppo lontano dal 1900: le date ammesse sono tra 15 3 -5877590 e 17 10 5881389"},
+    };
     std::size_t pos = 0;
     std::int64_t numeri[2] = {};
     const char* nomi[2] = {"giorni: prima data: ", "giorni: seconda data: "};
     std::string uscita = prima_domanda;
     for (int d = 0; d < 2; ++d) {
+        const std::string nome = nomi[d];
         std::int64_t campi[3] = {};
-        for (std::int64_t& campo : campi) {
+        for (int c = 0; c < 3; ++c) {
             const letto l = Prossimo(ingresso, pos);
-            if (l.tipo != pezzo::numero) {
-                return {1, uscita, nomi[d]};
+            const nome_campo& n = campi_nomi[c];
+            switch (l.tipo) {
+                case pezzo::numero:
+                    campi[c] = l.valore;
+                    continue;
+                case pezzo::finito:
+                    return {1, uscita, nome + "l'ingresso è finito prima " + n.complemento + "\n", {}, ""};
+                case pezzo::non_intero:
+                    return {1, uscita, nome + n.soggetto + " deve essere un numero intero, non «", l.voce, "»\n"};
+                case pezzo::fuori:
+                    return {1, uscita, nome + n.fuori_prima, l.voce, std::string(n.fuori_dopo) + "\n"};
             }
-            campo = l.valore;
         }
         if (campi[1] < 1 || campi[1] > 12) {
-            return {1, uscita, nomi[d]};
+            return {1, uscita, nome + "il mese deve essere tra 1 e 12, non " + std::to_string(campi[1]) + "\n", {}, ""};
         }
         numeri[d] = NumeroModello(campi[0], campi[1], campi[2]);
         if (numeri[d] < minimo || numeri[d] > massimo) {
-            return {1, uscita, nomi[d]};
+            return {1,
+                    uscita,
+                    nome + std::to_string(campi[0]) + " " + std::to_string(campi[1]) + " " + std::to_string(campi[2]) +
+                        " non è " + ammesse + "\n",
+                    {},
+                    ""};
         }
         if (d == 0) {
             uscita += seconda_domanda;
         }
     }
-    return {0, uscita + "Giorni di differenza = " + std::to_string(numeri[1] - numeri[0]) + "\n", ""};
+    return {0, uscita + "Giorni di differenza = " + std::to_string(numeri[1] - numeri[0]) + "\n", "", {}, ""};
+}
+
+// Che cosa non va nella riga d'errore, o vuoto.
+std::string DifettoDellErrore(const previsione& attesa, std::string_view errori) {
+    const bool forma = errori.size() >= attesa.prima.size() + attesa.dopo.size() && errori.starts_with(attesa.prima) &&
+                       errori.ends_with(attesa.dopo);
+    if (!forma) {
+        return "non è «" + attesa.prima + "…" + attesa.dopo + "»";
+    }
+    const std::string_view mostrato =
+        errori.substr(attesa.prima.size(), errori.size() - attesa.prima.size() - attesa.dopo.size());
+    if (attesa.voce.empty() ? !mostrato.empty() : !MostraLaVoce(mostrato, attesa.voce)) {
+        return "mostra «" + std::string(mostrato) + "» invece della voce «" + std::string(attesa.voce) + "»";
+    }
+    return DifettoDellaRiga(errori);
 }
 
 }  // namespace
@@ -163,13 +278,11 @@ std::string ConfrontaConModello(std::string_view ingresso, int stato, const std:
     if (uscita != attesa.uscita) {
         guasto << "uscita \"" << uscita << "\" invece di \"" << attesa.uscita << "\"; ";
     }
-    if (attesa.inizio_errore.empty()) {
+    if (attesa.prima.empty()) {
         if (!errori.empty()) {
             guasto << "errori inattesi \"" << errori << "\"; ";
         }
-    } else if (!errori.starts_with(attesa.inizio_errore) || errori.find('\n') != errori.size() - 1) {
-        guasto << "errore \"" << errori << "\" invece di una riga che inizia con \"" << attesa.inizio_errore << "\"; ";
-    } else if (const std::string difetto = DifettoDellaRiga(errori); !difetto.empty()) {
+    } else if (const std::string difetto = DifettoDellErrore(attesa, errori); !difetto.empty()) {
         guasto << "errore \"" << errori << "\": " << difetto << "; ";
     }
     return guasto.str();

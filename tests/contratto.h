@@ -7,8 +7,10 @@
 // parte: un lettore di interi proprio e un conto dei giorni per somma delle
 // lunghezze dei mesi, senza usare Calcolo né Verifica. Si attende o stato 0,
 // nessun errore e le due domande con il risultato esatto, o stato 1, una
-// sola riga di errore che nomina la data sbagliata e nessun risultato; la
-// riga è UTF-8 valido, senza caratteri di controllo e di al più 400 byte.
+// sola riga di errore che nomina la data e il campo sbagliati, mostra la
+// voce letta (con escape, al più tagliata da «…») e nessun risultato; la
+// riga è UTF-8 valido, senza caratteri di controllo né invisibili e di al
+// più 400 byte.
 // Restituisce la descrizione delle differenze, o una stringa vuota.
 std::string ConfrontaConModello(std::string_view ingresso, int stato, const std::string& uscita,
                                 const std::string& errori);

@@ -54,12 +54,28 @@ TEST(Contratto, RiconosceUnDialogoSbagliato) {
         {"\xed\xa0\x80", 1, prima, "giorni: prima data: \xed\xa0\x80\n"},  // surrogato
         {"\xe2\x82", 1, prima, "giorni: prima data: x\xe2\x82\n"},         // sequenza interrotta
         {"a", 1, prima, "giorni: prima data: " + std::string(400, 'a') + "\n"},
+        // Colpa data alla data, al campo o al testo sbagliati.
+        {"1 1 2O16 1 1 2017", 1, domande, "giorni: seconda data: il giorno deve essere un numero intero, non «O16»\n"},
+        {"1 1 2016 1 1 2O17", 0, domande + "Giorni di differenza = -735612\n", ""},  // l'anno letto come 2
+        {"1 1 2O16", 1, prima, "giorni: prima data: il mese deve essere un numero intero, non «2O16»\n"},
+        {"1 1 2O16", 1, prima, "giorni: prima data: l'anno deve essere un numero intero, non «O16»\n"},
+        {"1 1 2O16", 1, prima, "giorni: prima data: l'anno deve essere un numero intero, non «2O1»\n"},
+        {"1 1 2O16x", 1, prima, "giorni: prima data: l'anno deve essere un numero intero, non «2O16»\n"},
+        {"1 1 5881390", 1, prima, "giorni: prima data: l'anno porta la data 1 1 5881390 troppo lontano\n"},
+        {"\u202e", 1, prima, "giorni: prima data: il giorno deve essere un numero intero, non «\u202e»\n"},
+        {"\xef\xbb\xbf", 1, prima, "giorni: prima data: il giorno deve essere un numero intero, non «\xef\xbb\xbf»\n"},
     };
     for (const esecuzione& e : sbagliate) {
         EXPECT_NE(ConfrontaConModello(e.ingresso, e.stato, e.uscita, e.errori), "") << e.ingresso;
     }
     EXPECT_EQ(ConfrontaConModello("1 1 2016 1 1 2017", 0, giusta, ""), "");
-    EXPECT_EQ(ConfrontaConModello("\xe2\x82\xac", 1, prima, "giorni: prima data: «€» \\xe2\\x82\n"), "");
+    EXPECT_EQ(ConfrontaConModello("\xe2\x82\xac\xe2\x82", 1, prima,
+                                  "giorni: prima data: il giorno deve essere un numero intero, non «€\\xe2\\x82»\n"),
+              "");
+    EXPECT_EQ(ConfrontaConModello("\u202e" + std::string(40, 'a'), 1, prima,
+                                  "giorni: prima data: il giorno deve essere un numero intero, non «\\u202e" +
+                                      std::string(31, 'a') + "…»\n"),
+              "");
 }
 
 }  // namespace

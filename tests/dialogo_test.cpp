@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -11,7 +13,8 @@ using namespace std::string_literals;
 
 constexpr const char* prima_domanda = "Prima data (gg mm aaaa): ";
 constexpr const char* domande = "Prima data (gg mm aaaa): Seconda data (gg mm aaaa): ";
-constexpr const char* ammesse = ": le date ammesse vanno dal 15 3 -5877590 al 17 10 5881389";
+constexpr const char* ammesse = " non è tra 15 3 -5877590 e 17 10 5881389";
+constexpr const char* lontano = " è troppo lontano dal 1900: le date ammesse sono tra 15 3 -5877590 e 17 10 5881389";
 
 void Controlla(const std::string& ingresso, const std::string& uscita_attesa, const std::string& errori_attesi,
                int stato_atteso) {
@@ -57,7 +60,9 @@ TEST(Dialogo, DateAccettate) {
         {"1 1 -4 1 3 -4", "60"},
         {"1 1 -1 1 3 -1", "59"},
         {"0 4 2017 31 3 2017", "0"},
-        {"1 1 2016 1 1 2017x/7", "366"},  // ciò che segue il sesto numero non si legge
+        {"1 1 2016 1 1 2017 e poi basta", "366"},  // ciò che segue la sesta voce non si legge
+        {"1 1 2016\r\n1 1 2017\r\n", "366"},
+        {"1\v1\f2016 1 1 2017", "366"},
         // Gli zeri iniziali, anche molti, non cambiano il valore né lo portano oltre 32 bit.
         {zeri + "1 " + zeri + "1 " + zeri + "2016 1 1 2017", "366"},
         {"-" + zeri + "2147483648 1 1900 " + zeri + "2147483647 1 1900", "4294967295"},
@@ -76,8 +81,24 @@ TEST(Dialogo, PrimaDataRifiutata) {
         {" \n\t\n", "l'ingresso è finito prima del giorno"},
         {"1", "l'ingresso è finito prima del mese"},
         {"1 1\n", "l'ingresso è finito prima dell'anno"},
-        {"1/1/2017\n", "il mese deve essere un numero intero, non «/1/2017»"},
-        {"2016-01-01 2017-01-01\n", "il mese deve essere tra 1 e 12, non -1"},  // il trattino è un segno
+        // Una voce è tutto ciò che sta tra due spazi: un numero con del testo attaccato non è un numero.
+        {"1/1/2017\n", "il giorno deve essere un numero intero, non «1/1/2017»"},
+        {"2016-01-01 2017-01-01\n", "il giorno deve essere un numero intero, non «2016-01-01»"},
+        {"1,1,2016 1 1 2017", "il giorno deve essere un numero intero, non «1,1,2016»"},
+        {"1 1 2O16 1 1 2017", "l'anno deve essere un numero intero, non «2O16»"},
+        {"1 1 2016abc 1 1 2017", "l'anno deve essere un numero intero, non «2016abc»"},
+        {"1 1 2016. 1 1 2017", "l'anno deve essere un numero intero, non «2016.»"},
+        {"1 0x10 2016", "il mese deve essere un numero intero, non «0x10»"},
+        {"1 1 1e3", "l'anno deve essere un numero intero, non «1e3»"},
+        {"1 1 2016+", "l'anno deve essere un numero intero, non «2016+»"},
+        {"1 1 99999999999x", "l'anno deve essere un numero intero, non «99999999999x»"},
+        // Una voce che non è un numero si legge fino al primo spazio, nella localizzazione "C".
+        {"1 1 \xef\xbb\xbf"
+         "2016",
+         "l'anno deve essere un numero intero, non «\\ufeff2016»"},
+        {"1 1\xc2\xa0"
+         "2016",
+         "il mese deve essere un numero intero, non «1\\u00a02016»"},
         {"x 1 2017", "il giorno deve essere un numero intero, non «x»"},
         {"abc", "il giorno deve essere un numero intero, non «abc»"},
         {"- 1 2017", "il giorno deve essere un numero intero, non «-»"},
@@ -88,12 +109,14 @@ TEST(Dialogo, PrimaDataRifiutata) {
         {"-2147483649 1 2016", "il giorno deve essere tra -2147483648 e 2147483647, non -2147483649"},
         {"000002147483648 1 2016", "il giorno deve essere tra -2147483648 e 2147483647, non 000002147483648"},
         {"1 99999999999999999999 2016", "il mese deve essere tra 1 e 12, non 99999999999999999999"},
-        {"1 1 -3000000000", "l'anno -3000000000 è troppo lontano dal 1900"s + ammesse},
+        {"1 1 -3000000000", "l'anno -3000000000"s + lontano},
         {"1 0 2016 1 1 2017", "il mese deve essere tra 1 e 12, non 0"},
         {"1 13 2016 1 1 2017", "il mese deve essere tra 1 e 12, non 13"},
         {"1 +013 2016", "il mese deve essere tra 1 e 12, non 13"},
-        {"1 1 5881390 1 1 2017", "l'anno porta la data 1 1 5881390 troppo lontano dal 1900"s + ammesse},
-        {"18 10 5881389 1 1 2017", "il giorno porta la data 18 10 5881389 troppo lontano dal 1900"s + ammesse},
+        // Una data fuori dall'intervallo è colpa della data, non di un campo.
+        {"1 1 5881390 1 1 2017", "1 1 5881390"s + ammesse},
+        {"18 10 5881389 1 1 2017", "18 10 5881389"s + ammesse},
+        {"1 3 -5877590 1 1 2017", "1 3 -5877590"s + ammesse},
     };
     for (const caso& c : casi) {
         ControllaPrimaRifiutata(c);
@@ -104,12 +127,14 @@ TEST(Dialogo, SecondaDataRifiutata) {
     const caso casi[] = {
         {"1 1 2016\n", "l'ingresso è finito prima del giorno"},
         {"1 1 2016 1 1", "l'ingresso è finito prima dell'anno"},
-        {"1 1 1e3", "il giorno deve essere un numero intero, non «e3»"},  // l'anno 1 si ferma alla «e»
-        {"1 1 2016 1/1/2017", "il mese deve essere un numero intero, non «/1/2017»"},
-        {"1 1 2016 1 1 2147483648", "l'anno 2147483648 è troppo lontano dal 1900"s + ammesse},
+        {"1 1 2016 1/1/2017", "il giorno deve essere un numero intero, non «1/1/2017»"},
+        {"1 1 2016 1 1 2O17", "l'anno deve essere un numero intero, non «2O17»"},
+        {"1 1 2016 1 1 2017abc", "l'anno deve essere un numero intero, non «2017abc»"},
+        {"1 1 2016 1 1 2017.5\n", "l'anno deve essere un numero intero, non «2017.5»"},
+        {"1 1 2016 1 1 2147483648", "l'anno 2147483648"s + lontano},
         {"1 1 2016 1 -1 2017", "il mese deve essere tra 1 e 12, non -1"},
-        {"1 1 2016 14 3 -5877590", "l'anno porta la data 14 3 -5877590 troppo lontano dal 1900"s + ammesse},
-        {"1 1 2016 -17 4 -5877590", "il giorno porta la data -17 4 -5877590 troppo lontano dal 1900"s + ammesse},
+        {"1 1 2016 14 3 -5877590", "14 3 -5877590"s + ammesse},
+        {"1 1 2016 -17 4 -5877590", "-17 4 -5877590"s + ammesse},
     };
     for (const caso& c : casi) {
         Controlla(c.ingresso, domande, "giorni: seconda data: " + c.atteso + "\n", 1);
@@ -143,6 +168,70 @@ TEST(Dialogo, IlTestoLettoEMostratoSenzaPericoloEBreve) {
     };
     for (const caso& c : casi) {
         ControllaPrimaRifiutata(c);
+    }
+}
+
+// Un'uscita che consegna ciò che le si scrive solo quando è scaricata.
+struct uscita_bufferizzata : std::streambuf {
+    std::string consegnato;
+    char blocco[256] = {};
+
+    uscita_bufferizzata() {
+        setp(blocco, blocco + sizeof blocco);
+    }
+
+    int sync() override {
+        consegnato.append(pbase(), pptr());
+        setp(blocco, blocco + sizeof blocco);
+        return 0;
+    }
+};
+
+// Un ingresso che dà una riga a ogni lettura, come un terminale, e annota
+// che cosa l'uscita aveva consegnato prima di ciascuna.
+struct ingresso_a_righe : std::streambuf {
+    std::vector<std::string> righe;
+    const uscita_bufferizzata* uscita = nullptr;
+    std::vector<std::string> visto_prima_di_leggere;
+    std::string corrente;
+
+    int_type underflow() override {
+        if (visto_prima_di_leggere.size() == righe.size()) {
+            return traits_type::eof();
+        }
+        visto_prima_di_leggere.push_back(uscita->consegnato);
+        corrente = righe[visto_prima_di_leggere.size() - 1];
+        setg(corrente.data(), corrente.data(), corrente.data() + corrente.size());
+        return traits_type::to_int_type(corrente[0]);
+    }
+};
+
+// Flussi non legati tra loro: solo lo svuotamento esplicito mette la domanda
+// davanti a chi legge. Dopo la sesta voce non si chiede un'altra riga.
+TEST(Dialogo, OgniDomandaEConsegnataPrimaDiLeggere) {
+    uscita_bufferizzata buffer_uscita;
+    ingresso_a_righe buffer_ingresso;
+    buffer_ingresso.righe = {"1 1 2016\n", "1 1 2017\n", "1 1 2018\n"};
+    buffer_ingresso.uscita = &buffer_uscita;
+    std::istream ingresso(&buffer_ingresso);
+    std::ostream uscita(&buffer_uscita);
+    std::ostringstream errori;
+    EXPECT_EQ(Dialogo(ingresso, uscita, errori), 0);
+    EXPECT_EQ(buffer_ingresso.visto_prima_di_leggere, (std::vector<std::string>{prima_domanda, domande}));
+    EXPECT_EQ(buffer_uscita.consegnato, std::string(domande) + "Giorni di differenza = 366\n");
+    EXPECT_EQ(errori.str(), "");
+}
+
+// Una lettura non riuscita rende bad() l'ingresso: non è la fine dell'ingresso.
+TEST(Dialogo, IngressoNonLeggibile) {
+    for (const std::string testo : {"", "1 1", "1 1 2016 1 1 2017"}) {
+        std::istringstream ingresso(testo);
+        ingresso.setstate(std::ios_base::badbit);
+        std::ostringstream uscita;
+        std::ostringstream errori;
+        EXPECT_EQ(Dialogo(ingresso, uscita, errori), 1) << testo;
+        EXPECT_EQ(uscita.str(), prima_domanda) << testo;
+        EXPECT_EQ(errori.str(), "giorni: impossibile leggere lo standard input\n") << testo;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -180,6 +181,106 @@ TEST(Programma, IngressoVuoto) {
     EXPECT_EQ(e.uscita, std::string(prima_domanda));
     EXPECT_EQ(e.errori, "giorni: prima data: l'ingresso è finito prima del giorno\n");
     EXPECT_EQ(e.stato, 1);
+}
+
+// Un errore di battitura attaccato a un numero non dà mai una risposta.
+TEST(Programma, VoceConTestoAttaccato) {
+    const struct {
+        const char* ingresso;
+        const char* uscita;
+        const char* errori;
+    } casi[] = {
+        {"1 1 2016 1 1 2O17\n", domande.data(),
+         "giorni: seconda data: l'anno deve essere un numero intero, non «2O17»\n"},
+        {"1 1 2O16 1 1 2017\n", prima_domanda.data(),
+         "giorni: prima data: l'anno deve essere un numero intero, non «2O16»\n"},
+        {"1 3 -5877590 1 1 2017\n", prima_domanda.data(),
+         "giorni: prima data: 1 3 -5877590 non è tra 15 3 -5877590 e 17 10 5881389\n"},
+    };
+    for (const auto& c : casi) {
+        const esecuzione e = Esegui(c.ingresso);
+        EXPECT_EQ(e.uscita, c.uscita) << c.ingresso;
+        EXPECT_EQ(e.errori, c.errori) << c.ingresso;
+        EXPECT_EQ(e.stato, 1) << c.ingresso;
+    }
+    const esecuzione e = Esegui("1 1 2016 1 1 2017 e poi basta");
+    EXPECT_EQ(e.uscita, std::string(domande) + "Giorni di differenza = 366\n");
+    EXPECT_EQ(e.stato, 0);
+}
+
+// Esegue il programma con lo standard input preparato da `prepara` nel
+// processo figlio, e gli errori su un socket a pacchetti: ogni write(2)
+// del programma è un pacchetto, così si contano le scritture.
+struct scritture {
+    std::vector<std::string> errori;
+    std::string uscita;
+    int stato;
+};
+
+scritture EseguiConIngresso(void (*prepara)()) {
+    int out[2];
+    int err[2];
+    if (pipe(out) != 0 || socketpair(AF_UNIX, SOCK_SEQPACKET, 0, err) != 0) {
+        ADD_FAILURE() << "pipe o socketpair";
+        return {{}, "", -1};
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        for (int fd : {out[0], out[1], err[0], err[1]}) {
+            close(fd);
+        }
+        prepara();
+        Avvia({});
+    }
+    close(out[1]);
+    close(err[1]);
+    scritture s{{}, LeggiTutto(out[0]), -1};
+    char pacchetto[4096];
+    ssize_t n = 0;
+    while ((n = recv(err[0], pacchetto, sizeof pacchetto, 0)) > 0) {
+        s.errori.emplace_back(pacchetto, static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    close(err[0]);
+    s.stato = Attendi(pid);
+    return s;
+}
+
+// Una lettura non riuscita non è la fine dell'ingresso.
+TEST(Programma, IngressoNonLeggibile) {
+    using preparazione = void (*)();
+    const preparazione preparazioni[] = {
+        [] { dup2(open("/", O_RDONLY | O_DIRECTORY), 0); },  // una cartella: read(2) dà EISDIR
+        [] { close(0); },                                    // chiuso: EBADF
+    };
+    for (const preparazione prepara : preparazioni) {
+        const scritture s = EseguiConIngresso(prepara);
+        EXPECT_EQ(s.uscita, prima_domanda);
+        EXPECT_EQ(s.errori, std::vector<std::string>{"giorni: impossibile leggere lo standard input\n"});
+        EXPECT_EQ(s.stato, 1);
+    }
+}
+
+// La riga d'errore esce con una sola scrittura, anche quando è lunga.
+TEST(Programma, LaRigaDErroreEUnaScrittura) {
+    const scritture s = EseguiConIngresso([] {
+        int ingresso[2];
+        if (pipe(ingresso) == 0) {
+            const char testo[] = "1 1 2016 1 1 \u202e\u202e\u202e\u202e\u202e\u202e\u202e\u202e2O17";
+            if (write(ingresso[1], testo, sizeof testo - 1) != static_cast<ssize_t>(sizeof testo - 1)) {
+                _exit(126);
+            }
+            close(ingresso[1]);
+            dup2(ingresso[0], 0);
+            close(ingresso[0]);
+        }
+    });
+    EXPECT_EQ(s.uscita, domande);
+    EXPECT_EQ(s.errori, std::vector<std::string>{"giorni: seconda data: l'anno deve essere un numero intero, non "
+                                                 "«\\u202e\\u202e\\u202e\\u202e\\u202e\\u202e\\u202e\\u202e2O17»\n"});
+    EXPECT_EQ(s.stato, 1);
 }
 
 TEST(Programma, UscitaPiena) {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Di un testo letto un messaggio mostra al più tanti caratteri, poi «…».
+inline constexpr std::size_t mostrati = 32;
+
+// Il testo letto come si può mostrare su un terminale senza che lo comandi
+// né che inganni chi legge:
+// - i caratteri di controllo (C0, DEL, C1) e i byte che non sono UTF-8
+//   valido diventano \xHH, la barra rovescia \\;
+// - i caratteri che non si vedono o ne imitano altri (formato, come i
+//   controlli bidirezionali e U+FEFF, spazi diversi da U+0020, separatori di
+//   riga e di paragrafo, uso privato) diventano \uXXXX, o \UXXXXXXXX oltre
+//   U+FFFF;
+// - dopo `mostrati` caratteri (un carattere mostrato con escape conta uno)
+//   il resto diventa «…».
+// Ogni altro carattere UTF-8 resta com'è.
+std::string Mostra(std::string_view testo);
