@@ -87,8 +87,6 @@ int main(int argc, char** argv) {
         std::cerr << "uso: processo_bench GIORNI MINIMO INGRESSO [ESECUZIONI]\n";
         return 2;
     }
-    const std::string giorni = argv[1];
-    const std::string minimo = argv[2];
     const char* ingresso = argv[3];
 
     std::string modello = std::filesystem::temp_directory_path() / "processo_bench.XXXXXX";
@@ -97,6 +95,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path cartella = modello;
+    // Si misurano copie fatte allo stesso modo: un eseguibile appena scritto
+    // dal linker parte fino al 20 % più lento o più veloce di una sua copia
+    // (disposizione nella cache delle pagine), e il rapporto ne dipenderebbe.
+    const std::string giorni = cartella / "giorni";
+    const std::string minimo = cartella / "minimo";
+    std::filesystem::copy_file(argv[1], giorni);
+    std::filesystem::copy_file(argv[2], minimo);
     const std::string uscita_giorni = cartella / "giorni.txt";
     const std::string uscita_minimo = cartella / "minimo.txt";
     Esegui({giorni}, ingresso, uscita_giorni.c_str(), "/dev/null");

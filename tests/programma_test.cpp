@@ -28,15 +28,19 @@ struct esecuzione {
     int stato;  // -1 se il processo non è terminato con exit
 };
 
+// Su un altro processore il programma gira sotto l'emulatore dei test.
 [[noreturn]] void Avvia(const std::vector<std::string>& argomenti) {
     std::vector<char*> argv;
+#ifdef GIORNI_EMULATORE
+    argv.push_back(const_cast<char*>(GIORNI_EMULATORE));
+#endif
     argv.push_back(const_cast<char*>(programma));
     for (const std::string& a : argomenti) {
         argv.push_back(const_cast<char*>(a.c_str()));
     }
     argv.push_back(nullptr);
     (void)std::signal(SIGPIPE, SIG_DFL);
-    execv(programma, argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
 }
 

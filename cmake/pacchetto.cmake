@@ -1,0 +1,75 @@
+# Installazione e pacchetti: .deb su Linux, ZIP su Windows.
+
+# La data della versione, che la cronologia riporta e che i pacchetti danno
+# ai loro file: due pacchetti della stessa versione sono gli stessi byte.
+# SOURCE_DATE_EPOCH, se impostata quando si esegue cpack, ne prende il posto.
+set(GIORNI_DATA_VERSIONE 1798027200)  # 23 dicembre 2026, 12:00 UTC
+set(CPACK_GIORNI_DATA_VERSIONE ${GIORNI_DATA_VERSIONE})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/pacchetto-data.cmake)
+
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME programma)
+if(WIN32)
+  # Un archivio ZIP con il programma, il README e la licenza, tutti in cima.
+  install(TARGETS giorni RUNTIME DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME windows-x86_64)
+  set(CPACK_STRIP_FILES ON)
+  include(CPack)
+else()
+  install(TARGETS giorni RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # La pagina di manuale e la cronologia si installano compresse, come le
+  # altre del sistema: gzip -9 senza nome né data, sempre gli stessi byte.
+  find_program(GIORNI_GZIP gzip REQUIRED)
+  function(giorni_comprimi origine compresso)
+    add_custom_command(OUTPUT ${compresso}
+      COMMAND ${GIORNI_GZIP} -9 -n -c ${origine} > ${compresso}
+      DEPENDS ${origine})
+  endfunction()
+  giorni_comprimi(${PROJECT_SOURCE_DIR}/man/giorni.1 giorni.1.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/giorni.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+  set(GIORNI_MANUTENTORE "Sviluppatori di giorni <giorni@localhost>" CACHE STRING "Campo Maintainer del pacchetto .deb")
+
+  # Licenza e cronologia nel formato di Debian, in share/doc/giorni.
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE GIORNI_LICENZA)
+  string(FIND "${GIORNI_LICENZA}" "Permission" GIORNI_INIZIO)
+  string(SUBSTRING "${GIORNI_LICENZA}" ${GIORNI_INIZIO} -1 GIORNI_LICENZA)
+  string(STRIP "${GIORNI_LICENZA}" GIORNI_LICENZA)
+  string(REPLACE "\n\n" "\n.\n" GIORNI_LICENZA "${GIORNI_LICENZA}")
+  string(REPLACE "\n" "\n " GIORNI_LICENZA " ${GIORNI_LICENZA}")
+  configure_file(${PROJECT_SOURCE_DIR}/pacchetto/copyright.in copyright @ONLY)
+  # string(TIMESTAMP) scrive la data di SOURCE_DATE_EPOCH, se c'è.
+  set(GIORNI_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+  set(ENV{SOURCE_DATE_EPOCH} ${GIORNI_DATA_VERSIONE})
+  string(TIMESTAMP GIORNI_DATA_CRONOLOGIA "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  set(ENV{SOURCE_DATE_EPOCH} "${GIORNI_SOURCE_DATE_EPOCH}")
+  configure_file(${PROJECT_SOURCE_DIR}/pacchetto/changelog.in changelog @ONLY)
+  giorni_comprimi(${PROJECT_BINARY_DIR}/changelog changelog.gz)
+  add_custom_target(compressi ALL DEPENDS giorni.1.gz changelog.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # Solo nel pacchetto: cmake --install non la mette sotto il prefisso.
+  install(FILES ${PROJECT_SOURCE_DIR}/pacchetto/lintian-overrides DESTINATION share/lintian/overrides RENAME giorni
+    COMPONENT debian EXCLUDE_FROM_ALL)
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_ALL programma debian)
+  set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GIORNI_MANUTENTORE}")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "quanti giorni separano due date")
+  set(CPACK_PACKAGE_DESCRIPTION [=[
+Chiede due date, ciascuna come giorno, mese e anno, e scrive quanti giorni
+vanno dalla prima alla seconda. Dal 1 gennaio 1901 al 28 febbraio 2100 le
+risposte coincidono con il calendario gregoriano.
+Un ingresso che non è una data accettata dà una sola riga d'errore, che
+mostra il valore letto, e lo stato di uscita 1.]=])
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_STRIP_FILES ON)
+  if(NOT GIORNI_STATICO_POSSIBILE OR NOT GIORNI_STATIC)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  endif()
+  include(CPack)
+endif()
