@@ -118,7 +118,8 @@ std::string DifettoDellaRiga(std::string_view riga) {
         const bool nascosto = punto == 0xA0 || punto == 0xAD || punto == 0x61C ||
                               (punto >= 0x200B && punto <= 0x200F) || (punto >= 0x2028 && punto <= 0x202E) ||
                               (punto >= 0x2066 && punto <= 0x2069) || punto == 0xFEFF ||
-                              (punto >= 0xE000 && punto <= 0xF8FF) || punto >= 0xF0000;
+                              (punto >= 0xE000 && punto <= 0xF8FF) || (punto >= 0xF0000 && punto <= 0xFFFFD) ||
+                              (punto >= 0x100000 && punto <= 0x10FFFD);
         if (nascosto) {
             return "carattere invisibile alla posizione " + std::to_string(i);
         }
