@@ -1,0 +1,125 @@
+// Le conversioni tra UTF-8 e l'UTF-16 della console di Windows.
+#include "flussi_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(Utf16, CaratteriCompletiEInterrotti) {
+    struct caso {
+        std::string testo;
+        std::wstring larghi;
+        std::size_t usati;
+    };
+    const caso casi[] = {
+        {"", L"", 0},
+        {"366\n", L"366\n", 4},
+        {"«perché»", L"\u00abperch\u00e9\u00bb", 11},
+        {"٣ 日本", L"\u0663 \u65e5\u672c", 9},
+        {"\xf0\x9f\x98\x80", std::wstring{0xD83D, 0xDE00}, 4},  // oltre U+FFFF: una coppia di surrogati
+        {"\xf4\x8f\xbf\xbf", std::wstring{0xDBFF, 0xDFFF}, 4},  // U+10FFFF
+        {"a\xc3", L"a", 1},                                     // interrotto dalla fine: resta
+        {"a\xe2\x82", L"a", 1},
+        {"a\xf0\x9f\x98", L"a", 1},
+        {"\xff"
+         "a",
+         std::wstring{0xFFFD, L'a'}, 2},  // non valido: sostituito
+        {"\xe2\x82"
+         "a",
+         std::wstring{0xFFFD, L'a'}, 3},                            // interrotto da un altro carattere
+        {"\xed\xa0\x80", std::wstring{0xFFFD, 0xFFFD, 0xFFFD}, 3},  // surrogato in UTF-8
+        {"\xc0\xaf", std::wstring{0xFFFD, 0xFFFD}, 2},              // forma troppo lunga
+    };
+    for (const caso& c : casi) {
+        std::size_t usati = 99;
+        EXPECT_EQ(Utf16(c.testo, usati), c.larghi) << c.testo;
+        EXPECT_EQ(usati, c.usati) << c.testo;
+    }
+}
+
+// Un carattere diviso tra due scritture si converte intero con la seconda.
+TEST(Utf16, UnCarattereDivisoTraDueBlocchi) {
+    const std::string testo = "non «perché» 😀";
+    const std::wstring atteso = L"non \u00abperch\u00e9\u00bb " + std::wstring{0xD83D, 0xDE00};
+    for (std::size_t taglio = 0; taglio <= testo.size(); ++taglio) {
+        std::size_t usati = 0;
+        std::wstring larghi = Utf16(testo.substr(0, taglio), usati);
+        ASSERT_LE(taglio - usati, 3U);
+        std::size_t resto = 0;
+        larghi += Utf16(testo.substr(usati), resto);
+        EXPECT_EQ(resto, testo.size() - usati);
+        EXPECT_EQ(larghi, atteso) << taglio;
+    }
+}
+
+std::string Leggi(const std::vector<std::wstring>& blocchi, lettura_console& stato) {
+    std::string testo;
+    for (const std::wstring& b : blocchi) {
+        if (stato.finita) {
+            break;
+        }
+        testo += DallaConsole(b, stato);
+    }
+    return testo;
+}
+
+TEST(DallaConsole, TestoESurrogati) {
+    struct caso {
+        std::vector<std::wstring> blocchi;
+        std::string testo;
+    };
+    const caso casi[] = {
+        {{L"1 1 2016\r\n"}, "1 1 2016\r\n"},
+        {{L"1 1 perch\u00e9\r\n"}, "1 1 perché\r\n"},
+        {{L"\u0663 1 2016\r\n"}, "٣ 1 2016\r\n"},
+        {{std::wstring{0xD83D, 0xDE00}}, "😀"},
+        {{std::wstring{0xD83D}, std::wstring{0xDE00, L'\r', L'\n'}}, "😀\r\n"},  // coppia divisa tra due blocchi
+        {{std::wstring{0xDE00, L'a'}},
+         "\xef\xbf\xbd"
+         "a"},  // surrogato basso isolato
+        {{std::wstring{0xD83D, L'a'}},
+         "\xef\xbf\xbd"
+         "a"},  // alto senza basso
+    };
+    for (const caso& c : casi) {
+        lettura_console stato{true, 0, false};
+        EXPECT_EQ(Leggi(c.blocchi, stato), c.testo);
+        EXPECT_FALSE(stato.finita);
+    }
+}
+
+// Ctrl-Z all'inizio di una riga è la fine dell'ingresso; altrove è un carattere.
+TEST(DallaConsole, CtrlZ) {
+    struct caso {
+        std::vector<std::wstring> blocchi;
+        std::string testo;
+        bool finita;
+    };
+    const caso casi[] = {
+        {{L"\x1a\r\n"}, "", true},
+        {{L"1 1 2016\r\n", L"\x1a\r\n", L"1 1 2017\r\n"}, "1 1 2016\r\n", true},
+        {{L"1 1 2016\r\n\x1a\r\n"}, "1 1 2016\r\n", true},
+        {{L"\x1a"
+          L"abc\r\n"},
+         "",
+         true},
+        {{L"1\x1a 1 2016\r\n"}, "1\x1a 1 2016\r\n", false},
+        {{L"1 1 20",
+          L"\x1a"
+          L"16\r\n"},
+         "1 1 20\x1a"
+         "16\r\n",
+         false},  // a metà di una riga lunga
+        {{L"1 1 2016\r\n", L" \x1a\r\n"}, "1 1 2016\r\n \x1a\r\n", false},
+    };
+    for (const caso& c : casi) {
+        lettura_console stato{true, 0, false};
+        EXPECT_EQ(Leggi(c.blocchi, stato), c.testo);
+        EXPECT_EQ(stato.finita, c.finita);
+    }
+}
+
+}  // namespace
