@@ -52,7 +52,7 @@ struct lettore : std::streambuf {
     char blocco[4096] = {};
     std::string convertito;
 
-    int_type Guasto() {
+    int_type Guasto() const {
         if (stato != nullptr) {
             stato->setstate(std::ios_base::badbit);
         }
@@ -104,7 +104,7 @@ struct scrittore : std::streambuf {
         setp(blocco, blocco + sizeof blocco);
     }
 
-    bool ScriviConsole(std::string_view dati, std::size_t& usati) {
+    bool ScriviConsole(std::string_view dati, std::size_t& usati) const {
         const std::wstring larghi = Utf16(dati, usati);
         std::wstring righe;
         for (const wchar_t c : larghi) {
@@ -123,7 +123,7 @@ struct scrittore : std::streambuf {
         return true;
     }
 
-    bool ScriviFile(std::string_view dati) {
+    bool ScriviFile(std::string_view dati) const {
         std::string righe;
         for (const char c : dati) {
             righe += c == '\n' ? std::string_view("\r\n") : std::string_view(&c, 1);

@@ -44,14 +44,15 @@ pipe_figlio CreaPipe(bool figlio_legge) {
 
 // Le uscite sono brevi: stanno nel buffer delle pipe, e si possono leggere
 // una dopo l'altra dopo aver scritto tutto l'ingresso.
-esecuzione Esegui(const std::string& ingresso) {
+// Con `senza_ingresso` il processo parte senza standard input (handle nullo).
+esecuzione Esegui(const std::string& ingresso, bool senza_ingresso = false) {
     const pipe_figlio in = CreaPipe(true);
     const pipe_figlio out = CreaPipe(false);
     const pipe_figlio err = CreaPipe(false);
     STARTUPINFOA avvio{};
     avvio.cb = sizeof avvio;
     avvio.dwFlags = STARTF_USESTDHANDLES;
-    avvio.hStdInput = in.figlio;
+    avvio.hStdInput = senza_ingresso ? nullptr : in.figlio;
     avvio.hStdOutput = out.figlio;
     avvio.hStdError = err.figlio;
     PROCESS_INFORMATION processo{};
@@ -103,6 +104,14 @@ TEST(Programma, AttraversoPipe) {
         EXPECT_EQ(e.errori, c.errori) << "ingresso: " << c.ingresso;
         EXPECT_EQ(e.stato, c.stato) << "ingresso: " << c.ingresso;
     }
+}
+
+// Una lettura non riuscita non è la fine dell'ingresso, come su Linux.
+TEST(Programma, SenzaStandardInput) {
+    const esecuzione e = Esegui("", true);
+    EXPECT_EQ(e.uscita, "Prima data (gg mm aaaa): ");
+    EXPECT_EQ(e.errori, "giorni: impossibile leggere lo standard input\r\n");
+    EXPECT_EQ(e.stato, 1U);
 }
 
 }  // namespace

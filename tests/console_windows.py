@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""giorni.exe in una console vera di wine, dentro tmux, come la usa una
+persona: si attende ogni domanda sullo schermo, si scrive la data con
+send-keys e si legge lo schermo con capture-pane. Ogni attesa ha un limite.
+
+Uso: console_windows.py WINE GIORNI_EXE
+"""
+import os
+import shlex
+import subprocess
+import sys
+import time
+
+PRIMA = "Prima data (gg mm aaaa): "
+SECONDA = "Seconda data (gg mm aaaa): "
+ATTESA = 30  # secondi per ogni testo atteso; il primo avvio di wine è lento
+
+# (righe scritte alla prima e alla seconda domanda, righe attese sullo schermo)
+CASI = [
+    (["1 1 2016", "1 1 2017"],
+     [PRIMA + "1 1 2016", SECONDA + "1 1 2017", "Giorni di differenza = 366", "stato 0"]),
+    (["1 1 2016", "1 1 perché"],
+     [PRIMA + "1 1 2016", SECONDA + "1 1 perché",
+      "giorni: seconda data: l'anno deve essere un numero intero, non «perché»", "stato 1"]),
+    (["٣ 1 2016"],
+     [PRIMA + "٣ 1 2016", "giorni: prima data: il giorno deve essere un numero intero, non «٣»", "stato 1"]),
+    (["1 1 5881390"],
+     [PRIMA + "1 1 5881390", "giorni: prima data: 1 1 5881390 non è tra 15 3 -5877590 e 17 10 5881389",
+      "stato 1"]),
+]
+
+
+def tmux(*argomenti):
+    return subprocess.run(["tmux", "-L", "giorni-console", *argomenti], check=True, capture_output=True,
+                          text=True, timeout=ATTESA).stdout
+
+
+def schermo():
+    righe = tmux("capture-pane", "-p", "-t", "prova").splitlines()
+    return [r.rstrip() for r in righe]
+
+
+def attendi(condizione, descrizione):
+    fine = time.monotonic() + ATTESA
+    while time.monotonic() < fine:
+        righe = schermo()
+        if condizione(righe):
+            return righe
+        time.sleep(0.2)
+    raise AssertionError(f"entro {ATTESA} s non compare {descrizione}; schermo:\n" + "\n".join(schermo()))
+
+
+def prova(wine, exe, scritte, attese):
+    comando = f"{shlex.quote(wine)} {shlex.quote(exe)}; echo stato $?; sleep 600"
+    tmux("new-session", "-d", "-s", "prova", "-x", "150", "-y", "20", "bash", "-c", comando)
+    try:
+        for domanda, riga in zip([PRIMA, SECONDA], scritte):
+            # La domanda è sull'ultima riga, e il cursore l'attende.
+            attendi(lambda r, d=domanda.rstrip(): Visibili(r)[-1:] == [d], f"la domanda «{domanda.strip()}»")
+            tmux("send-keys", "-t", "prova", "-l", riga)
+            tmux("send-keys", "-t", "prova", "Enter")
+        righe = attendi(lambda r: any(x.startswith("stato ") for x in r), "lo stato di uscita")
+        visibili = Visibili(righe)
+        if visibili != attese:
+            raise AssertionError("schermo diverso dall'atteso:\n" + "\n".join(visibili) + "\natteso:\n" +
+                                 "\n".join(attese))
+    finally:
+        tmux("kill-server")
+
+
+def Visibili(righe):
+    return [r for r in righe if r]
+
+
+def main():
+    wine, exe = sys.argv[1:3]
+    os.environ.update(LANG="C.UTF-8", WINEDEBUG="-all")
+    for scritte, attese in CASI:
+        prova(wine, exe, scritte, attese)
+        print("console: " + " / ".join(scritte) + " -> " + attese[-2])
+    print(f"{len(CASI)} passed, 0 failed")
+
+
+if __name__ == "__main__":
+    main()
