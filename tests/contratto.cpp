@@ -152,21 +152,7 @@ std::string SenzaEscape(std::string_view mostrato, bool& valido) {
             return "";
         }
         const auto punto = static_cast<std::uint32_t>(std::stoul(std::string(esadecimale), nullptr, 16));
-        if (tipo == 'x') {
-            testo += static_cast<char>(punto);
-        } else if (punto < 0x800) {
-            testo += static_cast<char>(0xC0 | (punto >> 6U));
-            testo += static_cast<char>(0x80 | (punto & 0x3FU));
-        } else if (punto < 0x10000) {
-            testo += static_cast<char>(0xE0 | (punto >> 12U));
-            testo += static_cast<char>(0x80 | ((punto >> 6U) & 0x3FU));
-            testo += static_cast<char>(0x80 | (punto & 0x3FU));
-        } else {
-            testo += static_cast<char>(0xF0 | (punto >> 18U));
-            testo += static_cast<char>(0x80 | ((punto >> 12U) & 0x3FU));
-            testo += static_cast<char>(0x80 | ((punto >> 6U) & 0x3FU));
-            testo += static_cast<char>(0x80 | (punto & 0x3FU));
-        }
+        testo += tipo == 'x' ? std::string(1, static_cast<char>(punto)) : Utf8(punto);
         i += 1 + cifre;
     }
     return testo;
@@ -295,4 +281,24 @@ std::string ControllaContratto(std::string_view ingresso) {
     std::ostringstream errori;
     const int stato = Dialogo(in, uscita, errori);
     return ConfrontaConModello(ingresso, stato, uscita.str(), errori.str());
+}
+
+std::string Utf8(std::uint32_t punto) {
+    std::string s;
+    if (punto < 0x80) {
+        s += static_cast<char>(punto);
+    } else if (punto < 0x800) {
+        s += static_cast<char>(0xC0 | (punto >> 6U));
+        s += static_cast<char>(0x80 | (punto & 0x3FU));
+    } else if (punto < 0x10000) {
+        s += static_cast<char>(0xE0 | (punto >> 12U));
+        s += static_cast<char>(0x80 | ((punto >> 6U) & 0x3FU));
+        s += static_cast<char>(0x80 | (punto & 0x3FU));
+    } else {
+        s += static_cast<char>(0xF0 | (punto >> 18U));
+        s += static_cast<char>(0x80 | ((punto >> 12U) & 0x3FU));
+        s += static_cast<char>(0x80 | ((punto >> 6U) & 0x3FU));
+        s += static_cast<char>(0x80 | (punto & 0x3FU));
+    }
+    return s;
 }

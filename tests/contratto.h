@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,3 +18,7 @@ std::string ConfrontaConModello(std::string_view ingresso, int stato, const std:
 
 // Esegue il dialogo su `ingresso` e lo confronta con il modello.
 std::string ControllaContratto(std::string_view ingresso);
+
+// Il punto di codice `punto` in UTF-8, scritto a parte da quello del programma.
+// Precondizione: punto <= 0x10FFFF.
+std::string Utf8(std::uint32_t punto);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "contratto.h"
+
 namespace {
 
 struct caso {
@@ -76,26 +78,6 @@ struct intervallo {
 constexpr intervallo invisibili[] = {
 #include "invisibili.inc"
 };
-
-std::string Utf8(std::uint32_t punto) {
-    std::string s;
-    if (punto < 0x80) {
-        s += static_cast<char>(punto);
-    } else if (punto < 0x800) {
-        s += static_cast<char>(0xC0 | (punto >> 6U));
-        s += static_cast<char>(0x80 | (punto & 0x3FU));
-    } else if (punto < 0x10000) {
-        s += static_cast<char>(0xE0 | (punto >> 12U));
-        s += static_cast<char>(0x80 | ((punto >> 6U) & 0x3FU));
-        s += static_cast<char>(0x80 | (punto & 0x3FU));
-    } else {
-        s += static_cast<char>(0xF0 | (punto >> 18U));
-        s += static_cast<char>(0x80 | ((punto >> 12U) & 0x3FU));
-        s += static_cast<char>(0x80 | ((punto >> 6U) & 0x3FU));
-        s += static_cast<char>(0x80 | (punto & 0x3FU));
-    }
-    return s;
-}
 
 // Ogni punto di codice, surrogati compresi (in UTF-8 sono byte non validi).
 TEST(Mostra, OgniPuntoDiCodice) {
