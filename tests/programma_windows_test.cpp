@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -44,16 +45,18 @@ pipe_figlio CreaPipe(bool figlio_legge) {
 
 // Le uscite sono brevi: stanno nel buffer delle pipe, e si possono leggere
 // una dopo l'altra dopo aver scritto tutto l'ingresso.
-// Con `senza_ingresso` il processo parte senza standard input (handle nullo).
-esecuzione Esegui(const std::string& ingresso, bool senza_ingresso = false) {
+// Un flusso standard con cui il processo può partire senza handle (nullo).
+enum class mancante : std::uint8_t { nessuno, ingresso, uscita };
+
+esecuzione Esegui(const std::string& ingresso, mancante senza = mancante::nessuno) {
     const pipe_figlio in = CreaPipe(true);
     const pipe_figlio out = CreaPipe(false);
     const pipe_figlio err = CreaPipe(false);
     STARTUPINFOA avvio{};
     avvio.cb = sizeof avvio;
     avvio.dwFlags = STARTF_USESTDHANDLES;
-    avvio.hStdInput = senza_ingresso ? nullptr : in.figlio;
-    avvio.hStdOutput = out.figlio;
+    avvio.hStdInput = senza == mancante::ingresso ? nullptr : in.figlio;
+    avvio.hStdOutput = senza == mancante::uscita ? nullptr : out.figlio;
     avvio.hStdError = err.figlio;
     PROCESS_INFORMATION processo{};
     std::string riga = std::string("\"") + programma + "\"";
@@ -106,12 +109,16 @@ TEST(Programma, AttraversoPipe) {
     }
 }
 
-// Una lettura non riuscita non è la fine dell'ingresso, come su Linux.
-TEST(Programma, SenzaStandardInput) {
-    const esecuzione e = Esegui("", true);
-    EXPECT_EQ(e.uscita, "Prima data (gg mm aaaa): ");
-    EXPECT_EQ(e.errori, "giorni: impossibile leggere lo standard input\r\n");
-    EXPECT_EQ(e.stato, 1U);
+// Una lettura o una scrittura non riuscite si segnalano, come su Linux; una
+// lettura non riuscita non è la fine dell'ingresso.
+TEST(Programma, SenzaStandardInputOOutput) {
+    const esecuzione senza_ingresso = Esegui("", mancante::ingresso);
+    EXPECT_EQ(senza_ingresso.uscita, "Prima data (gg mm aaaa): ");
+    EXPECT_EQ(senza_ingresso.errori, "giorni: impossibile leggere lo standard input\r\n");
+    EXPECT_EQ(senza_ingresso.stato, 1U);
+    const esecuzione senza_uscita = Esegui("1 1 2016 1 1 2017", mancante::uscita);
+    EXPECT_EQ(senza_uscita.errori, "giorni: impossibile scrivere sullo standard output\r\n");
+    EXPECT_EQ(senza_uscita.stato, 1U);
 }
 
 }  // namespace
