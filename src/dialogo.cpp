@@ -61,14 +61,15 @@ std::string FuoriDa32Bit(int campo, const std::string& cifre) {
 // Legge una voce intera: salta gli spazi, poi prende i caratteri fino al
 // prossimo spazio o alla fine dell'ingresso. Lo spazio che la chiude resta
 // nell'ingresso. Di una voce che non è un numero si legge solo quanto basta
-// a mostrarla.
-campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, int campo) {
+// a mostrarla. Un guasto della voce nomina la data (`nome`); uno della
+// lettura no.
+campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, const char* nome, int campo) {
     ingresso >> std::ws;
     if (ingresso.bad()) {
         return {0, errore_lettura};
     }
     if (ingresso.eof()) {
-        return {0, std::string("l'ingresso è finito prima ") + nomi_campi[campo].complemento};
+        return {0, nome + std::string("l'ingresso è finito prima ") + nomi_campi[campo].complemento};
     }
     std::streambuf& flusso = *ingresso.rdbuf();
     using tratti = std::char_traits<char>;
@@ -112,28 +113,25 @@ campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, int
         }
     }
     if (!numero || cifre == 0) {
-        return {0,
-                std::string(nomi_campi[campo].soggetto) + " deve essere un numero intero, non «" + Mostra(testo) + "»"};
+        return {0, nome + std::string(nomi_campi[campo].soggetto) + " deve essere un numero intero, non «" +
+                       Mostra(testo) + "»"};
     }
     const std::int64_t valore = negativo ? -modulo : modulo;
     if (valore < std::numeric_limits<std::int32_t>::min() || valore > std::numeric_limits<std::int32_t>::max()) {
-        return {0, FuoriDa32Bit(campo, testo)};
+        return {0, nome + FuoriDa32Bit(campo, testo)};
     }
     return {static_cast<std::int32_t>(valore), {}};
 }
 
-// Legge giorno, mese e anno, poi controlla la data appena completa. Un
-// guasto della data nomina la data (`nome`); uno della lettura no.
+// Legge giorno, mese e anno, poi controlla la data appena completa, che
+// in un guasto si chiama `nome`.
 data_letta LeggiData(std::istream& ingresso, const char* nome) {
     const auto& tipi = std::use_facet<std::ctype<char>>(ingresso.getloc());
     std::int32_t campi[3] = {};
     for (int i = 0; i < 3; ++i) {
-        campo_letto campo = LeggiCampo(ingresso, tipi, i);
-        if (campo.guasto == errore_lettura) {
-            return {data{}, campo.guasto};
-        }
+        campo_letto campo = LeggiCampo(ingresso, tipi, nome, i);
         if (!campo.guasto.empty()) {
-            return {data{}, nome + campo.guasto};
+            return {data{}, campo.guasto};
         }
         campi[i] = campo.valore;
     }

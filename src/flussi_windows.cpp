@@ -9,6 +9,7 @@
 
 #include "dialogo.h"
 #include "flussi.h"
+#include "mostra.h"
 
 namespace {
 
@@ -108,7 +109,10 @@ struct scrittore : std::streambuf {
         const std::wstring larghi = Utf16(dati, usati);
         std::wstring righe;
         for (const wchar_t c : larghi) {
-            righe += c == L'\n' ? L"\r\n" : std::wstring(1, c);
+            if (c == L'\n') {
+                righe += L'\r';
+            }
+            righe += c;
         }
         std::size_t fatti = 0;
         while (fatti < righe.size()) {
@@ -126,7 +130,10 @@ struct scrittore : std::streambuf {
     bool ScriviFile(std::string_view dati) const {
         std::string righe;
         for (const char c : dati) {
-            righe += c == '\n' ? std::string_view("\r\n") : std::string_view(&c, 1);
+            if (c == '\n') {
+                righe += '\r';
+            }
+            righe += c;
         }
         std::size_t fatti = 0;
         while (fatti < righe.size()) {
@@ -177,50 +184,19 @@ std::wstring Utf16(std::string_view testo, std::size_t& usati) {
     std::wstring larghi;
     std::size_t i = 0;
     while (i < testo.size()) {
-        const auto primo = static_cast<unsigned char>(testo[i]);
-        // Lunghezza della sequenza e limiti del secondo byte (forme troppo lunghe, surrogati, oltre U+10FFFF).
-        std::size_t lunghezza = 1;
-        unsigned basso = 0x80;
-        unsigned alto = 0xBF;
-        if (primo >= 0xC2 && primo <= 0xDF) {
-            lunghezza = 2;
-        } else if (primo >= 0xE0 && primo <= 0xEF) {
-            lunghezza = 3;
-            basso = primo == 0xE0 ? 0xA0 : basso;
-            alto = primo == 0xED ? 0x9F : alto;
-        } else if (primo >= 0xF0 && primo <= 0xF4) {
-            lunghezza = 4;
-            basso = primo == 0xF0 ? 0x90 : basso;
-            alto = primo == 0xF4 ? 0x8F : alto;
-        } else if (primo >= 0x80) {
+        const carattere c = Decodifica(testo, i);
+        if (c.tipo == forma::interrotta) {
+            break;  // si completa con i byte seguenti
+        }
+        if (c.tipo == forma::non_valida) {
             larghi += sostituto;
-            ++i;
-            continue;
-        }
-        std::uint32_t punto = lunghezza == 1 ? primo : primo & (0x7FU >> lunghezza);
-        std::size_t k = 1;
-        for (; k < lunghezza && i + k < testo.size(); ++k) {
-            const auto b = static_cast<unsigned char>(testo[i + k]);
-            if (b < (k == 1 ? basso : 0x80) || b > (k == 1 ? alto : 0xBF)) {
-                break;
-            }
-            punto = (punto << 6U) | (b & 0x3FU);
-        }
-        if (k < lunghezza && i + k == testo.size()) {
-            break;  // interrotto dalla fine: si completa con i byte seguenti
-        }
-        if (k < lunghezza) {
-            larghi += sostituto;
-            i += k;
-            continue;
-        }
-        if (punto >= 0x10000) {
-            larghi += static_cast<wchar_t>(0xD800 + ((punto - 0x10000) >> 10U));
-            larghi += static_cast<wchar_t>(0xDC00 + ((punto - 0x10000) & 0x3FFU));
+        } else if (c.punto >= 0x10000) {
+            larghi += static_cast<wchar_t>(0xD800 + ((c.punto - 0x10000) >> 10U));
+            larghi += static_cast<wchar_t>(0xDC00 + ((c.punto - 0x10000) & 0x3FFU));
         } else {
-            larghi += static_cast<wchar_t>(punto);
+            larghi += static_cast<wchar_t>(c.punto);
         }
-        i += lunghezza;
+        i += c.lunghezza;
     }
     usati = i;
     return larghi;

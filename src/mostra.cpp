@@ -15,49 +15,6 @@ constexpr intervallo invisibili[] = {
 #include "invisibili.inc"
 };
 
-struct carattere {
-    std::size_t lunghezza;  // in byte, 1..4; 0 se i byte non sono UTF-8 valido
-    std::uint32_t punto;
-};
-
-// Il carattere UTF-8 che inizia in `testo[i]`. Non sono validi un byte di
-// continuazione isolato, una forma troppo lunga, un surrogato, un punto
-// oltre U+10FFFF e una sequenza interrotta.
-carattere Decodifica(std::string_view testo, std::size_t i) {
-    const auto byte = [&](std::size_t k) {
-        return i + k < testo.size() ? static_cast<unsigned char>(testo[i + k]) : 0U;
-    };
-    const unsigned primo = byte(0);
-    if (primo < 0x80) {
-        return {1, primo};
-    }
-    std::size_t lunghezza = 0;
-    unsigned basso = 0x80;  // limiti del secondo byte, più stretti per alcuni primi byte
-    unsigned alto = 0xBF;
-    if (primo >= 0xC2 && primo <= 0xDF) {
-        lunghezza = 2;
-    } else if (primo >= 0xE0 && primo <= 0xEF) {
-        lunghezza = 3;
-        basso = primo == 0xE0 ? 0xA0 : basso;  // sotto: forma troppo lunga
-        alto = primo == 0xED ? 0x9F : alto;    // sopra: surrogati
-    } else if (primo >= 0xF0 && primo <= 0xF4) {
-        lunghezza = 4;
-        basso = primo == 0xF0 ? 0x90 : basso;
-        alto = primo == 0xF4 ? 0x8F : alto;  // sopra: oltre U+10FFFF
-    } else {
-        return {0, 0};
-    }
-    std::uint32_t punto = primo & (0x7FU >> lunghezza);
-    for (std::size_t k = 1; k < lunghezza; ++k) {
-        const unsigned b = byte(k);
-        if (b < (k == 1 ? basso : 0x80) || b > (k == 1 ? alto : 0xBF)) {
-            return {0, 0};
-        }
-        punto = (punto << 6U) | (b & 0x3FU);
-    }
-    return {lunghezza, punto};
-}
-
 bool Invisibile(std::uint32_t punto) {
     const auto* const dopo = std::upper_bound(std::begin(invisibili), std::end(invisibili), punto,
                                               [](std::uint32_t p, intervallo i) { return p < i.primo; });
@@ -75,6 +32,41 @@ void AggiungiEsadecimale(std::string& mostrato, const char* prefisso, std::uint3
 
 }  // namespace
 
+carattere Decodifica(std::string_view testo, std::size_t i) {
+    const auto primo = static_cast<unsigned char>(testo[i]);
+    if (primo < 0x80) {
+        return {forma::valida, 1, primo};
+    }
+    std::size_t lunghezza = 0;
+    unsigned basso = 0x80;  // limiti del secondo byte, più stretti per alcuni primi byte
+    unsigned alto = 0xBF;
+    if (primo >= 0xC2 && primo <= 0xDF) {
+        lunghezza = 2;
+    } else if (primo >= 0xE0 && primo <= 0xEF) {
+        lunghezza = 3;
+        basso = primo == 0xE0 ? 0xA0 : basso;  // sotto: forma troppo lunga
+        alto = primo == 0xED ? 0x9F : alto;    // sopra: surrogati
+    } else if (primo >= 0xF0 && primo <= 0xF4) {
+        lunghezza = 4;
+        basso = primo == 0xF0 ? 0x90 : basso;
+        alto = primo == 0xF4 ? 0x8F : alto;  // sopra: oltre U+10FFFF
+    } else {
+        return {forma::non_valida, 1, 0};
+    }
+    std::uint32_t punto = primo & (0x7FU >> lunghezza);
+    for (std::size_t k = 1; k < lunghezza; ++k) {
+        if (i + k == testo.size()) {
+            return {forma::interrotta, k, 0};
+        }
+        const auto b = static_cast<unsigned char>(testo[i + k]);
+        if (b < (k == 1 ? basso : 0x80) || b > (k == 1 ? alto : 0xBF)) {
+            return {forma::non_valida, k, 0};
+        }
+        punto = (punto << 6U) | (b & 0x3FU);
+    }
+    return {forma::valida, lunghezza, punto};
+}
+
 std::string Mostra(std::string_view testo) {
     std::string mostrato;
     std::size_t caratteri = 0;
@@ -84,9 +76,10 @@ std::string Mostra(std::string_view testo) {
         }
         const carattere c = Decodifica(testo, i);
         // Un byte non valido si mostra da solo: il successivo può iniziare un carattere.
-        const std::size_t lunghezza = c.lunghezza == 0 ? 1 : c.lunghezza;
+        const bool valido = c.tipo == forma::valida;
+        const std::size_t lunghezza = valido ? c.lunghezza : 1;
         const bool controllo = c.punto < 0x20 || (c.punto >= 0x7F && c.punto <= 0x9F);
-        if (c.lunghezza == 0 || controllo) {
+        if (!valido || controllo) {
             for (const char b : testo.substr(i, lunghezza)) {  // un C1 ha 2 byte: \xc2\x9b
                 AggiungiEsadecimale(mostrato, "\\x", static_cast<unsigned char>(b), 2);
             }
