@@ -66,6 +66,22 @@ risposte coincidono con il calendario gregoriano.
 Un ingresso che non è una data accettata dà una sola riga d'errore, che
 mostra il valore letto, e lo stato di uscita 1.]=])
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  # L'architettura è quella del programma, con i nomi di Debian: cpack da sé
+  # chiederebbe a dpkg quella della macchina che compila.
+  string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" GIORNI_PROCESSORE)
+  if(GIORNI_PROCESSORE MATCHES "^(x86_64|amd64)$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+  elseif(GIORNI_PROCESSORE MATCHES "^(aarch64|arm64)$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  elseif(GIORNI_PROCESSORE MATCHES "^i[3-6]86$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
+  elseif(GIORNI_PROCESSORE STREQUAL "s390x")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE s390x)
+  elseif(CMAKE_CROSSCOMPILING)
+    message(WARNING "Processore ${CMAKE_SYSTEM_PROCESSOR} senza nome Debian noto: "
+      "il pacchetto .deb avrebbe l'architettura della macchina che compila; "
+      "indicarla con -DCPACK_DEBIAN_PACKAGE_ARCHITECTURE=…")
+  endif()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_STRIP_FILES ON)
   if(NOT GIORNI_STATICO_POSSIBILE OR NOT GIORNI_STATIC)

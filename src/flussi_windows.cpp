@@ -9,7 +9,7 @@
 
 #include "dialogo.h"
 #include "flussi.h"
-#include "mostra.h"
+#include "utf8.h"
 
 namespace {
 

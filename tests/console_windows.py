@@ -2,6 +2,9 @@
 """giorni.exe in una console vera di wine, dentro tmux, come la usa una
 persona: si attende ogni domanda sullo schermo, si scrive la data con
 send-keys e si legge lo schermo con capture-pane. Ogni attesa ha un limite.
+Ogni caso ha un server tmux proprio, su un socket in una cartella
+temporanea e senza la configurazione dell'utente, così due prove insieme
+non si disturbano.
 
 Uso: console_windows.py WINE GIORNI_EXE
 """
@@ -9,11 +12,16 @@ import os
 import shlex
 import subprocess
 import sys
+import tempfile
 import time
 
 PRIMA = "Prima data (gg mm aaaa): "
 SECONDA = "Seconda data (gg mm aaaa): "
 ATTESA = 30  # secondi per ogni testo atteso; il primo avvio di wine è lento
+INIZIO = "--- giorni.exe ---"
+# Gli avvisi di wine stesso sulla console (per esempio di wine 10:
+# "error: XDG_RUNTIME_DIR is invalid or not set in the environment.").
+DI_WINE = ("error: ", "wine: ", "warning: ")
 
 # (righe scritte alla prima e alla seconda domanda, righe attese sullo schermo)
 CASI = [
@@ -30,54 +38,66 @@ CASI = [
 ]
 
 
-def tmux(*argomenti):
-    return subprocess.run(["tmux", "-L", "giorni-console", *argomenti], check=True, capture_output=True,
-                          text=True, timeout=ATTESA).stdout
+def tmux(socket, *argomenti):
+    return subprocess.run(["tmux", "-S", socket, "-f", "/dev/null", *argomenti], check=True,
+                          capture_output=True, text=True, timeout=ATTESA).stdout
 
 
-def schermo():
-    righe = tmux("capture-pane", "-p", "-t", "prova").splitlines()
+def schermo(socket):
+    righe = tmux(socket, "capture-pane", "-p", "-t", "prova").splitlines()
     return [r.rstrip() for r in righe]
 
 
-def attendi(condizione, descrizione):
+def attendi(socket, condizione, descrizione):
     fine = time.monotonic() + ATTESA
     while time.monotonic() < fine:
-        righe = schermo()
+        righe = schermo(socket)
         if condizione(righe):
             return righe
         time.sleep(0.2)
-    raise AssertionError(f"entro {ATTESA} s non compare {descrizione}; schermo:\n" + "\n".join(schermo()))
+    raise AssertionError(f"entro {ATTESA} s non compare {descrizione}; schermo:\n" +
+                         "\n".join(schermo(socket)))
 
 
 def prova(wine, exe, scritte, attese):
-    comando = f"{shlex.quote(wine)} {shlex.quote(exe)}; echo stato $?; sleep 600"
-    tmux("new-session", "-d", "-s", "prova", "-x", "150", "-y", "20", "bash", "-c", comando)
-    try:
-        for domanda, riga in zip([PRIMA, SECONDA], scritte):
-            # La domanda è sull'ultima riga, e il cursore l'attende.
-            attendi(lambda r, d=domanda.rstrip(): Visibili(r)[-1:] == [d], f"la domanda «{domanda.strip()}»")
-            tmux("send-keys", "-t", "prova", "-l", riga)
-            tmux("send-keys", "-t", "prova", "Enter")
-        righe = attendi(lambda r: any(x.startswith("stato ") for x in r), "lo stato di uscita")
-        visibili = Visibili(righe)
-        if visibili != attese:
-            raise AssertionError("schermo diverso dall'atteso:\n" + "\n".join(visibili) + "\natteso:\n" +
-                                 "\n".join(attese))
-    finally:
-        tmux("kill-server")
+    with tempfile.TemporaryDirectory(prefix="giorni-console-") as cartella:
+        socket = os.path.join(cartella, "tmux")
+        # Le righe del programma sono fra due marcatori: ciò che wine stesso
+        # scrive sulla console, prima o dopo, non entra nel confronto.
+        comando = (f"echo {INIZIO}; {shlex.quote(wine)} {shlex.quote(exe)}; echo stato $?; "
+                   "sleep 600")
+        tmux(socket, "new-session", "-d", "-s", "prova", "-x", "150", "-y", "20", "bash", "-c", comando)
+        try:
+            for domanda, riga in zip([PRIMA, SECONDA], scritte):
+                # La domanda è sull'ultima riga, e il cursore l'attende.
+                attendi(socket, lambda r, d=domanda.rstrip(): Visibili(r)[-1:] == [d],
+                        f"la domanda «{domanda.strip()}»")
+                tmux(socket, "send-keys", "-t", "prova", "-l", riga)
+                tmux(socket, "send-keys", "-t", "prova", "Enter")
+            righe = attendi(socket, lambda r: any(x.startswith("stato ") for x in r), "lo stato di uscita")
+            visibili = Visibili(righe)
+            if visibili != attese:
+                raise AssertionError("schermo diverso dall'atteso:\n" + "\n".join(visibili) +
+                                     "\natteso:\n" + "\n".join(attese))
+        finally:
+            tmux(socket, "kill-server")
 
 
 def Visibili(righe):
-    return [r for r in righe if r]
+    """Le righe non vuote dopo il marcatore d'inizio, senza quelle di wine."""
+    if INIZIO in righe:
+        righe = righe[righe.index(INIZIO) + 1:]
+    return [r for r in righe if r and not r.startswith(DI_WINE)]
 
 
 def main():
     wine, exe = sys.argv[1:3]
-    os.environ.update(LANG="C.UTF-8", WINEDEBUG="-all")
-    for scritte, attese in CASI:
-        prova(wine, exe, scritte, attese)
-        print("console: " + " / ".join(scritte) + " -> " + attese[-2])
+    with tempfile.TemporaryDirectory(prefix="giorni-xdg-") as xdg:
+        os.chmod(xdg, 0o700)
+        os.environ.update(LC_ALL="C.UTF-8", LANG="C.UTF-8", WINEDEBUG="-all", XDG_RUNTIME_DIR=xdg)
+        for scritte, attese in CASI:
+            prova(wine, exe, scritte, attese)
+            print("console: " + " / ".join(scritte) + " -> " + attese[-2])
     print(f"{len(CASI)} passed, 0 failed")
 
 

@@ -78,6 +78,19 @@ std::int64_t NumeroModello(std::int64_t giorno, std::int64_t mese, std::int64_t 
     return n + giorno;
 }
 
+// I byte di un carattere UTF-8 secondo i bit alti del primo: 0 se non ne inizia alcuno.
+std::size_t LunghezzaDalPrimoByte(unsigned primo) {
+    if (primo < 0x80) {
+        return 1;
+    }
+    for (const std::size_t n : {2U, 3U, 4U}) {
+        if ((primo >> (7U - n)) == (0xFFU >> (7U - n)) - 1U) {  // 110xxxxx, 1110xxxx, 11110xxx
+            return n;
+        }
+    }
+    return 0;
+}
+
 // Una riga d'errore si può mostrare su un terminale: UTF-8 valido, senza
 // caratteri di controllo (C0, DEL, C1) se non l'a capo finale, senza
 // caratteri che non si vedono, e breve.
@@ -91,11 +104,7 @@ std::string DifettoDellaRiga(std::string_view riga) {
     for (std::size_t i = 0; i < riga.size();) {
         const auto primo = static_cast<unsigned char>(riga[i]);
         // Lunghezza e bit utili del primo byte; poi il punto di codice per intero.
-        const std::size_t n = primo < 0x80            ? 1
-                              : (primo >> 5U) == 0x6  ? 2
-                              : (primo >> 4U) == 0xE  ? 3
-                              : (primo >> 3U) == 0x1E ? 4
-                                                      : 0;
+        const std::size_t n = LunghezzaDalPrimoByte(primo);
         if (n == 0 || i + n > riga.size()) {
             return "UTF-8 non valido alla posizione " + std::to_string(i);
         }
@@ -114,12 +123,15 @@ std::string DifettoDellaRiga(std::string_view riga) {
         if (punto < 0x20 || (punto >= 0x7F && punto <= 0x9F)) {
             return "carattere di controllo alla posizione " + std::to_string(i);
         }
-        // Alcuni che non si vedono o rovesciano il testo: spazi speciali, controlli bidirezionali, BOM, uso privato.
-        const bool nascosto = punto == 0xA0 || punto == 0xAD || punto == 0x61C ||
-                              (punto >= 0x200B && punto <= 0x200F) || (punto >= 0x2028 && punto <= 0x202E) ||
-                              (punto >= 0x2066 && punto <= 0x2069) || punto == 0xFEFF ||
-                              (punto >= 0xE000 && punto <= 0xF8FF) || (punto >= 0xF0000 && punto <= 0xFFFFD) ||
-                              (punto >= 0x100000 && punto <= 0x10FFFD);
+        // Alcuni che non si vedono o rovesciano il testo: spazi speciali, controlli bidirezionali, BOM, uso
+        // privato, riempitivi hangul, selettori di variante, non-caratteri, un punto non assegnato.
+        const bool nascosto =
+            punto == 0xA0 || punto == 0xAD || punto == 0x61C || (punto >= 0x200B && punto <= 0x200F) ||
+            (punto >= 0x2028 && punto <= 0x202E) || (punto >= 0x2066 && punto <= 0x2069) || punto == 0xFEFF ||
+            (punto >= 0xE000 && punto <= 0xF8FF) || (punto >= 0xF0000 && punto <= 0x10FFFF) || punto == 0x34F ||
+            punto == 0x115F || punto == 0x1160 || punto == 0x3164 || punto == 0xFFA0 ||
+            (punto >= 0xFE00 && punto <= 0xFE0F) || (punto >= 0xE0100 && punto <= 0xE01EF) ||
+            (punto >= 0xFDD0 && punto <= 0xFDEF) || (punto & 0xFFFEU) == 0xFFFEU || punto == 0x378;
         if (nascosto) {
             return "carattere invisibile alla posizione " + std::to_string(i);
         }
@@ -144,7 +156,20 @@ std::string SenzaEscape(std::string_view mostrato, bool& valido) {
             ++i;
             continue;
         }
-        const std::size_t cifre = tipo == 'x' ? 2 : tipo == 'u' ? 4 : tipo == 'U' ? 8 : 0;
+        std::size_t cifre = 0;
+        switch (tipo) {
+            case 'x':
+                cifre = 2;
+                break;
+            case 'u':
+                cifre = 4;
+                break;
+            case 'U':
+                cifre = 8;
+                break;
+            default:
+                break;
+        }
         const std::string_view esadecimale = mostrato.substr(i + 2, cifre);
         if (cifre == 0 || esadecimale.size() != cifre ||
             esadecimale.find_first_not_of("0123456789abcdef") != std::string_view::npos) {

@@ -55,6 +55,15 @@ TEST(Mostra, Casi) {
         {"\u200b\u2028\u2029\u3000\u00ad", "\\u200b\\u2028\\u2029\\u3000\\u00ad"},
         {"\U000e0041\U000f0000", "\\U000e0041\\U000f0000"},  // un tag e l'uso privato oltre U+FFFF
         {"\ue000", "\\ue000"},
+        // Spazi vuoti, segni che si ignorano, punti non assegnati o che non saranno mai caratteri.
+        {"\u3164\u115f\u1160\uffa0", "\\u3164\\u115f\\u1160\\uffa0"},  // riempitivi hangul
+        {"a\u034fb\u17b4\u17b5", "a\\u034fb\\u17b4\\u17b5"},           // unione di grafemi, khmer
+        {"\ufe00\ufe0f\u180b\U000e0100\U000e01ef", "\\ufe00\\ufe0f\\u180b\\U000e0100\\U000e01ef"},  // selettori
+        {"\ufffe\uffff\ufdd0\ufdef\U0001fffe\U0010ffff",
+         "\\ufffe\\uffff\\ufdd0\\ufdef\\U0001fffe\\U0010ffff"},           // non-caratteri
+        {"\u0378\U0003ffff\U000e0080", "\\u0378\\U0003ffff\\U000e0080"},  // non assegnati
+        // Lettere, segni combinanti, cifre e simboli restano come sono.
+        {"e\u0301 \u0663 \u65e5\u672c \U0001f600 \u00e9", "e\u0301 \u0663 \u65e5\u672c \U0001f600 \u00e9"},
         // Al più 32 caratteri, contati come caratteri, anche quelli con escape.
         {a32, a32},
         {a32 + "a", a32 + "…"},
@@ -62,14 +71,17 @@ TEST(Mostra, Casi) {
         {Ripeti("è", 33), Ripeti("è", 32) + "…"},
         {std::string(33, '\x1b'), Ripeti("\\x1b", 32) + "…"},
         {Ripeti("\u202e", 33), Ripeti("\\u202e", 32) + "…"},
+        {Ripeti("\xc2\x9b", 33), Ripeti("\\xc2\\x9b", 32) + "…"},  // un C1 di due byte conta uno
+        {Ripeti("😀", 33), Ripeti("😀", 32) + "…"},                  // quattro byte contano uno
+        {Ripeti("😀", 32), Ripeti("😀", 32)},
     };
     for (const caso& c : casi) {
-        EXPECT_EQ(Mostra(c.testo), c.mostrato) << c.testo;
+        EXPECT_EQ(Mostra(c.testo), c.mostrato) << testing::PrintToString(c.testo);
     }
 }
 
 // La stessa tabella che usa il programma, scritta da strumenti/invisibili.py
-// con unicodedata (la CI controlla che sia aggiornata); qui la si scorre
+// dai file di Unicode (la CI controlla che sia aggiornata); qui la si scorre
 // per intero, senza la ricerca del programma.
 struct intervallo {
     std::uint32_t primo;
@@ -113,7 +125,7 @@ TEST(Mostra, OgniPuntoDiCodice) {
         ++visitati;
     }
     EXPECT_EQ(visitati, 0x110000);
-    EXPECT_EQ(con_u, 137649);           // come dice l'intestazione di invisibili.inc
+    EXPECT_EQ(con_u, 963268);           // come dice l'intestazione di invisibili.inc
     EXPECT_EQ(con_x, 32 + 33 + 0x800);  // C0, DEL e C1, surrogati
     EXPECT_FALSE(invisibile[' ']);
 }

@@ -191,14 +191,12 @@ TEST(Programma, IngressoVuoto) {
 TEST(Programma, VoceConTestoAttaccato) {
     const struct {
         const char* ingresso;
-        const char* uscita;
+        std::string_view uscita;
         const char* errori;
     } casi[] = {
-        {"1 1 2016 1 1 2O17\n", domande.data(),
-         "giorni: seconda data: l'anno deve essere un numero intero, non «2O17»\n"},
-        {"1 1 2O16 1 1 2017\n", prima_domanda.data(),
-         "giorni: prima data: l'anno deve essere un numero intero, non «2O16»\n"},
-        {"1 3 -5877590 1 1 2017\n", prima_domanda.data(),
+        {"1 1 2016 1 1 2O17\n", domande, "giorni: seconda data: l'anno deve essere un numero intero, non «2O17»\n"},
+        {"1 1 2O16 1 1 2017\n", prima_domanda, "giorni: prima data: l'anno deve essere un numero intero, non «2O16»\n"},
+        {"1 3 -5877590 1 1 2017\n", prima_domanda,
          "giorni: prima data: 1 3 -5877590 non è tra 15 3 -5877590 e 17 10 5881389\n"},
     };
     for (const auto& c : casi) {
@@ -288,6 +286,9 @@ TEST(Programma, LaRigaDErroreEUnaScrittura) {
 }
 
 TEST(Programma, UscitaPiena) {
+    if (access("/dev/full", W_OK) != 0) {
+        GTEST_SKIP() << "/dev/full non c'è o non è scrivibile: " << std::strerror(errno);
+    }
     const esecuzione e = Esegui("1 1 2016\n1 1 2017\n", {}, "/dev/full");
     EXPECT_EQ(e.errori, "giorni: impossibile scrivere sullo standard output\n");
     EXPECT_EQ(e.stato, 1);
