@@ -1,7 +1,9 @@
 #include "dialogo.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <istream>
 #include <limits>
 #include <locale>
@@ -24,6 +26,9 @@ constexpr std::size_t tenuti = 4 * (mostrati + 1);
 constexpr std::size_t cifre_contate = 11;
 
 // I campi di una data, nell'ordine in cui si leggono.
+enum class campo : std::uint8_t { giorno, mese, anno };
+constexpr campo campi[3] = {campo::giorno, campo::mese, campo::anno};
+
 struct nome_campo {
     const char* soggetto;     // "il mese deve …"
     const char* complemento;  // "prima del mese"
@@ -34,8 +39,42 @@ constexpr nome_campo nomi_campi[3] = {
     {"l'anno", "dell'anno"},
 };
 
+const nome_campo& Nome(campo c) {
+    return nomi_campi[static_cast<std::size_t>(c)];
+}
+
 constexpr const char* errore_lettura = "impossibile leggere lo standard input";
 constexpr const char* errore_scrittura = "impossibile scrivere sullo standard output";
+constexpr const char* finito = "l'ingresso è finito prima ";
+constexpr const char* non_intero = " deve essere un numero intero, non «";
+constexpr const char* fuori_da_32_bit = " deve essere tra -2147483648 e 2147483647, non ";
+constexpr const char* mese_fuori = "il mese deve essere tra 1 e 12, non ";
+constexpr const char* anno_lontano = " è troppo lontano dal 1900: le date ammesse sono ";
+constexpr const char* data_lontana = " non è ";
+
+// La riga d'errore più lunga possibile, pezzo per pezzo: deve stare in
+// `riga_errore_massima`, che il buffer degli errori contiene per intero.
+constexpr std::size_t Lunghezza(const char* testo) {
+    return std::char_traits<char>::length(testo);
+}
+constexpr std::size_t Massimo(std::initializer_list<std::size_t> valori) {
+    return std::max(valori);
+}
+constexpr std::size_t int32_scritto = 11;  // "-2147483648"
+// Un numero che non sta in 32 bit è di soli segno e cifre: un byte per carattere.
+constexpr std::size_t numero_mostrato_massimo = mostrati + Lunghezza("…");
+constexpr std::size_t messaggio_massimo = Massimo({
+    Lunghezza(errore_lettura),
+    Lunghezza(errore_scrittura),
+    Lunghezza(finito) + Lunghezza("dell'anno"),
+    Lunghezza("il giorno") + Lunghezza(non_intero) + mostrato_massimo + Lunghezza("»"),
+    Lunghezza("il giorno") + Lunghezza(fuori_da_32_bit) + numero_mostrato_massimo,
+    Lunghezza(mese_fuori) + numero_mostrato_massimo,
+    Lunghezza("l'anno ") + numero_mostrato_massimo + Lunghezza(anno_lontano) + Lunghezza(ammesse),
+    Lunghezza(mese_fuori) + int32_scritto,
+    3 * int32_scritto + 2 + Lunghezza(data_lontana) + Lunghezza(ammesse),
+});
+static_assert(Lunghezza("giorni: ") + Lunghezza("seconda data: ") + messaggio_massimo + 1 <= riga_errore_massima);
 
 // Un valore letto, o la descrizione di ciò che non va (vuota se nulla).
 struct campo_letto {
@@ -49,13 +88,16 @@ struct data_letta {
 };
 
 // Che cosa non va in un numero che non sta in 32 bit, mostrato con le sue cifre.
-std::string FuoriDa32Bit(int campo, const std::string& cifre) {
-    if (campo == 2) {
-        return "l'anno " + Mostra(cifre) + " è troppo lontano dal 1900: le date ammesse sono " + ammesse;
+std::string FuoriDa32Bit(campo c, const std::string& cifre) {
+    switch (c) {
+        case campo::giorno:
+            return Nome(c).soggetto + (fuori_da_32_bit + Mostra(cifre));
+        case campo::mese:
+            return mese_fuori + Mostra(cifre);
+        case campo::anno:
+            break;
     }
-    return std::string(nomi_campi[campo].soggetto) +
-           (campo == 0 ? " deve essere tra -2147483648 e 2147483647, non " : " deve essere tra 1 e 12, non ") +
-           Mostra(cifre);
+    return "l'anno " + Mostra(cifre) + anno_lontano + ammesse;
 }
 
 // Legge una voce intera: salta gli spazi, poi prende i caratteri fino al
@@ -63,13 +105,13 @@ std::string FuoriDa32Bit(int campo, const std::string& cifre) {
 // nell'ingresso. Di una voce che non è un numero si legge solo quanto basta
 // a mostrarla. Un guasto della voce nomina la data (`nome`); uno della
 // lettura no.
-campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, const char* nome, int campo) {
+campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, const char* nome, campo quale) {
     ingresso >> std::ws;
     if (ingresso.bad()) {
         return {0, errore_lettura};
     }
     if (ingresso.eof()) {
-        return {0, nome + std::string("l'ingresso è finito prima ") + nomi_campi[campo].complemento};
+        return {0, nome + (finito + std::string(Nome(quale).complemento))};
     }
     std::streambuf& flusso = *ingresso.rdbuf();
     using tratti = std::char_traits<char>;
@@ -78,7 +120,7 @@ campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, con
     bool negativo = false;
     std::size_t cifre = 0;
     std::size_t significative = 0;
-    std::int64_t modulo = 0;  // delle prime `cifre_contate` cifre significative: < 10^11
+    std::int64_t assoluto = 0;  // valore assoluto delle prime `cifre_contate` cifre significative: < 10^11
     tratti::int_type c = flusso.sgetc();
     for (; !tratti::eq_int_type(c, tratti::eof()); c = flusso.snextc()) {
         const char letto = tratti::to_char_type(c);
@@ -91,7 +133,7 @@ campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, con
             ++cifre;
             if (letto != '0' || significative > 0) {
                 if (significative < cifre_contate) {
-                    modulo = modulo * 10 + (letto - '0');
+                    assoluto = assoluto * 10 + (letto - '0');
                 }
                 ++significative;
             }
@@ -113,12 +155,11 @@ campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, con
         }
     }
     if (!numero || cifre == 0) {
-        return {0, nome + std::string(nomi_campi[campo].soggetto) + " deve essere un numero intero, non «" +
-                       Mostra(testo) + "»"};
+        return {0, nome + (Nome(quale).soggetto + (non_intero + Mostra(testo))) + "»"};
     }
-    const std::int64_t valore = negativo ? -modulo : modulo;
+    const std::int64_t valore = negativo ? -assoluto : assoluto;
     if (valore < std::numeric_limits<std::int32_t>::min() || valore > std::numeric_limits<std::int32_t>::max()) {
-        return {0, nome + FuoriDa32Bit(campo, testo)};
+        return {0, nome + FuoriDa32Bit(quale, testo)};
     }
     return {static_cast<std::int32_t>(valore), {}};
 }
@@ -127,25 +168,25 @@ campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, con
 // in un guasto si chiama `nome`.
 data_letta LeggiData(std::istream& ingresso, const char* nome) {
     const auto& tipi = std::use_facet<std::ctype<char>>(ingresso.getloc());
-    std::int32_t campi[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        campo_letto campo = LeggiCampo(ingresso, tipi, nome, i);
-        if (!campo.guasto.empty()) {
-            return {data{}, campo.guasto};
+    std::int32_t valori[3] = {};
+    for (const campo c : campi) {
+        campo_letto letto = LeggiCampo(ingresso, tipi, nome, c);
+        if (!letto.guasto.empty()) {
+            return {data{}, letto.guasto};
         }
-        campi[i] = campo.valore;
+        valori[static_cast<std::size_t>(c)] = letto.valore;
     }
-    const data d{campi[0], campi[1], campi[2]};
+    const data d{valori[0], valori[1], valori[2]};
     switch (Verifica(d)) {
         case esito::valida:
             return {d, {}};
         case esito::mese_fuori:
-            return {d, nome + ("il mese deve essere tra 1 e 12, non " + std::to_string(d.mese))};
+            return {d, nome + (mese_fuori + std::to_string(d.mese))};
         case esito::lontana:
             break;
     }
     return {d, nome + std::to_string(d.giorno) + " " + std::to_string(d.mese) + " " + std::to_string(d.anno) +
-                   " non è " + ammesse};
+                   data_lontana + ammesse};
 }
 
 // La riga intera esce con una sola scrittura, così non si mescola a quelle

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
+
+// Una riga d'errore, a capo compreso, ha al più tanti byte.
+inline constexpr std::size_t riga_errore_massima = 400;
 
 // Chiede due date su `uscita`, le legge da `ingresso` e scrive su `uscita`
 // quanti giorni vanno dalla prima alla seconda. Ogni domanda è scaricata su

@@ -1,86 +1,77 @@
+#include "flussi_posix.h"
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <istream>
-#include <ostream>
-#include <streambuf>
 
-#include "dialogo.h"
 #include "flussi.h"
 
 namespace {
 
-// Legge dal descrittore `fd` a blocchi; una lettura non riuscita rende
-// bad() il flusso `stato` e, per chi legge, è la fine dell'ingresso.
-struct lettore : std::streambuf {
-    int fd = 0;
-    std::ios* stato = nullptr;
-    char blocco[4096] = {};
+constexpr chiamate_posix del_sistema{::read, ::write, ::poll};
 
-    int_type underflow() override {
-        ssize_t n = 0;
-        do {
-            n = read(fd, blocco, sizeof blocco);
-        } while (n < 0 && errno == EINTR);
-        if (n <= 0) {
-            if (n < 0 && stato != nullptr) {
-                stato->setstate(std::ios_base::badbit);
-            }
-            return traits_type::eof();
-        }
-        setg(blocco, blocco, blocco + n);
-        return traits_type::to_int_type(blocco[0]);
-    }
-};
+// Dopo EAGAIN attende che `fd` sia pronto per `evento`; false se l'attesa non riesce.
+bool AttendiPronto(const descrittore& d, short evento) {
+    pollfd p{d.fd, evento, 0};
+    int pronti = 0;
+    do {
+        pronti = d.chiamate->attendi(&p, 1, -1);
+    } while (pronti < 0 && errno == EINTR);
+    return pronti > 0;
+}
 
-// Tiene ciò che si scrive finché il flusso non è scaricato, poi lo scrive
-// sul descrittore `fd` tutto insieme.
-struct scrittore : std::streambuf {
-    int fd = 1;
-    char blocco[1024] = {};
+bool NonPronto() {
+    return errno == EAGAIN || errno == EWOULDBLOCK;
+}
 
-    scrittore() {
-        setp(blocco, blocco + sizeof blocco);
-    }
-
-    int sync() override {
-        const char* da = pbase();
-        while (da < pptr()) {
-            const ssize_t n = write(fd, da, static_cast<std::size_t>(pptr() - da));
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                return -1;
-            }
-            da += n;
-        }
-        setp(blocco, blocco + sizeof blocco);
-        return 0;
-    }
-
-    int_type overflow(int_type c) override {
-        if (sync() != 0) {
-            return traits_type::eof();
-        }
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-};
+// `fd` è un terminale, e lo stesso su cui vanno gli errori.
+bool SulloSchermo(int fd) {
+    struct stat questo {};
+    struct stat errori {};
+    return isatty(fd) == 1 && fstat(fd, &questo) == 0 && fstat(2, &errori) == 0 && questo.st_rdev == errori.st_rdev;
+}
 
 }  // namespace
 
+std::ptrdiff_t Preleva(void* sorgente, char* blocco, std::size_t capienza) {
+    const descrittore& d = *static_cast<const descrittore*>(sorgente);
+    while (true) {
+        const ssize_t letti = d.chiamate->leggi(d.fd, blocco, capienza);
+        if (letti >= 0) {
+            return letti;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (!NonPronto() || !AttendiPronto(d, POLLIN)) {
+            return -1;
+        }
+    }
+}
+
+std::ptrdiff_t Consegna(void* destinazione, std::string_view dati) {
+    const descrittore& d = *static_cast<const descrittore*>(destinazione);
+    std::size_t fatti = 0;
+    while (fatti < dati.size()) {
+        const ssize_t scritti = d.chiamate->scrivi(d.fd, dati.data() + fatti, dati.size() - fatti);
+        if (scritti > 0) {
+            fatti += static_cast<std::size_t>(scritti);
+        } else if (scritti == 0 || (errno != EINTR && (!NonPronto() || !AttendiPronto(d, POLLOUT)))) {
+            return -1;
+        }
+    }
+    return static_cast<std::ptrdiff_t>(fatti);
+}
+
 int DialogoStandard() {
-    lettore dentro;
-    scrittore fuori;
-    scrittore sbagli;
-    sbagli.fd = 2;
-    std::istream ingresso(&dentro);
-    dentro.stato = &ingresso;
-    std::ostream uscita(&fuori);
-    std::ostream errori(&sbagli);
-    return Dialogo(ingresso, uscita, errori);
+    descrittore ingresso{0, &del_sistema};
+    descrittore uscita{1, &del_sistema};
+    descrittore errori{2, &del_sistema};
+    margine schermo;
+    const flussi_standard flussi{
+        Preleva,         &ingresso,       Consegna, &uscita, Consegna, &errori, isatty(2) == 1 ? &schermo : nullptr,
+        SulloSchermo(0), SulloSchermo(1),
+    };
+    return DialogoSu(flussi);
 }

@@ -2,12 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <istream>
-#include <ostream>
-#include <streambuf>
+#include <iterator>
+#include <string>
 
-#include "dialogo.h"
 #include "flussi.h"
 #include "utf8.h"
 
@@ -42,135 +41,73 @@ bool Basso(wchar_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-// Legge a blocchi dallo standard input. Una console si legge in UTF-16 e
-// si converte; una pipe o un file si leggono come sono, byte per byte. Una
-// lettura non riuscita rende bad() il flusso `stato`.
-struct lettore : std::streambuf {
-    HANDLE handle = nullptr;
-    bool console = false;
-    lettura_console da_console{true, 0, false};
-    std::ios* stato = nullptr;
-    char blocco[4096] = {};
-    std::string convertito;
-
-    int_type Guasto() const {
-        if (stato != nullptr) {
-            stato->setstate(std::ios_base::badbit);
+// Con l'a capo di Windows: \n diventa \r\n, in UTF-8 come in UTF-16.
+template <typename testo>
+testo ConRitorni(const testo& righe) {
+    testo con_ritorni;
+    for (const auto c : righe) {
+        if (c == '\n') {
+            con_ritorni += '\r';
         }
-        return traits_type::eof();
+        con_ritorni += c;
     }
+    return con_ritorni;
+}
 
-    int_type underflow() override {
-        DWORD letti = 0;
-        if (!console) {
-            if (ReadFile(handle, blocco, sizeof blocco, &letti, nullptr) == 0) {
-                // Chi scrive sulla pipe l'ha chiusa: è la fine, non un guasto.
-                const DWORD errore = GetLastError();
-                return errore == ERROR_BROKEN_PIPE || errore == ERROR_HANDLE_EOF ? traits_type::eof() : Guasto();
-            }
-            if (letti == 0) {
-                return traits_type::eof();
-            }
-            setg(blocco, blocco, blocco + letti);
-            return traits_type::to_int_type(blocco[0]);
+// Scrive tutto `testo` con `scrivi` (WriteFile o WriteConsoleW), anche in
+// più chiamate se il sistema ne accetta solo una parte.
+template <typename testo, typename scrittura>
+bool ScriviTutto(const testo& dati, scrittura scrivi) {
+    std::size_t fatti = 0;
+    while (fatti < dati.size()) {
+        DWORD n = 0;
+        if (!scrivi(dati.data() + fatti, static_cast<DWORD>(dati.size() - fatti), n) || n == 0) {
+            return false;
         }
-        // Un blocco può dare solo un surrogato alto: allora si legge ancora.
-        while (!da_console.finita) {
-            wchar_t larghi[1024];
-            if (ReadConsoleW(handle, larghi, 1024, &letti, nullptr) == 0) {
-                return Guasto();
-            }
-            if (letti == 0) {
-                return traits_type::eof();
-            }
-            convertito = DallaConsole(std::wstring_view(larghi, letti), da_console);
-            if (!convertito.empty()) {
-                setg(convertito.data(), convertito.data(), convertito.data() + convertito.size());
-                return traits_type::to_int_type(convertito[0]);
-            }
-        }
-        return traits_type::eof();
+        fatti += n;
     }
-};
+    return true;
+}
 
-// Tiene ciò che si scrive finché il flusso non è scaricato, poi lo scrive
-// tutto insieme con l'a capo di Windows, \r\n. Su una console come UTF-16,
-// senza mai dividere un carattere tra due scritture; altrimenti i byte.
-struct scrittore : std::streambuf {
-    HANDLE handle = nullptr;
-    bool console = false;
-    char blocco[1024] = {};
+std::ptrdiff_t ConsegnaFile(void* destinazione, std::string_view dati) {
+    const bool scritto =
+        ScriviTutto(ConRitorni(std::string(dati)), [destinazione](const char* da, DWORD n, DWORD& fatti) {
+            return WriteFile(destinazione, da, n, &fatti, nullptr) != 0;
+        });
+    return scritto ? static_cast<std::ptrdiff_t>(dati.size()) : -1;
+}
 
-    scrittore() {
-        setp(blocco, blocco + sizeof blocco);
+// Un carattere UTF-8 interrotto alla fine di `dati` non si converte: resta
+// per la consegna seguente.
+std::ptrdiff_t ConsegnaConsole(void* destinazione, std::string_view dati) {
+    std::size_t usati = 0;
+    const std::wstring larghi = Utf16(dati, usati);
+    const bool scritto = ScriviTutto(ConRitorni(larghi), [destinazione](const wchar_t* da, DWORD n, DWORD& fatti) {
+        return WriteConsoleW(destinazione, da, n, &fatti, nullptr) != 0;
+    });
+    return scritto ? static_cast<std::ptrdiff_t>(usati) : -1;
+}
+
+std::ptrdiff_t PrelevaFile(void* sorgente, char* blocco, std::size_t capienza) {
+    DWORD letti = 0;
+    if (ReadFile(sorgente, blocco, static_cast<DWORD>(capienza), &letti, nullptr) == 0) {
+        // Chi scrive sulla pipe l'ha chiusa: è la fine, non un guasto.
+        const DWORD errore = GetLastError();
+        return errore == ERROR_BROKEN_PIPE || errore == ERROR_HANDLE_EOF ? 0 : -1;
     }
+    return static_cast<std::ptrdiff_t>(letti);
+}
 
-    bool ScriviConsole(std::string_view dati, std::size_t& usati) const {
-        const std::wstring larghi = Utf16(dati, usati);
-        std::wstring righe;
-        for (const wchar_t c : larghi) {
-            if (c == L'\n') {
-                righe += L'\r';
-            }
-            righe += c;
-        }
-        std::size_t fatti = 0;
-        while (fatti < righe.size()) {
-            DWORD n = 0;
-            if (WriteConsoleW(handle, righe.data() + fatti, static_cast<DWORD>(righe.size() - fatti), &n, nullptr) ==
-                    0 ||
-                n == 0) {
-                return false;
-            }
-            fatti += n;
-        }
-        return true;
-    }
-
-    bool ScriviFile(std::string_view dati) const {
-        std::string righe;
-        for (const char c : dati) {
-            if (c == '\n') {
-                righe += '\r';
-            }
-            righe += c;
-        }
-        std::size_t fatti = 0;
-        while (fatti < righe.size()) {
-            DWORD n = 0;
-            if (WriteFile(handle, righe.data() + fatti, static_cast<DWORD>(righe.size() - fatti), &n, nullptr) == 0 ||
-                n == 0) {
-                return false;
-            }
-            fatti += n;
-        }
-        return true;
-    }
-
-    int sync() override {
-        const std::string_view dati(pbase(), static_cast<std::size_t>(pptr() - pbase()));
-        std::size_t usati = dati.size();
-        if (!(console ? ScriviConsole(dati, usati) : ScriviFile(dati))) {
-            return -1;
-        }
-        // Un carattere interrotto resta, e parte con la scrittura seguente.
-        const std::size_t resto = dati.size() - usati;
-        traits_type::move(blocco, pbase() + usati, resto);
-        setp(blocco, blocco + sizeof blocco);
-        pbump(static_cast<int>(resto));
-        return 0;
-    }
-
-    int_type overflow(int_type c) override {
-        if (sync() != 0) {
-            return traits_type::eof();
-        }
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
+constexpr chiamate_console della_console{
+    [](void* handle, wchar_t* larghi, unsigned long capienza, unsigned long& letti) {
+        SetLastError(ERROR_SUCCESS);
+        DWORD n = 0;
+        const bool letto = ReadConsoleW(handle, larghi, capienza, &n, nullptr) != 0;
+        letti = n;
+        return letto;
+    },
+    [] { return static_cast<unsigned long>(GetLastError()); },
+    [] { ExitProcess(STATUS_CONTROL_C_EXIT); },
 };
 
 bool Console(HANDLE handle) {
@@ -229,19 +166,56 @@ std::string DallaConsole(std::wstring_view blocco, lettura_console& stato) {
     return testo;
 }
 
+std::ptrdiff_t PrelevaDallaConsole(void* sorgente, char* blocco, std::size_t capienza) {
+    auto& console = *static_cast<console_ingresso*>(sorgente);
+    // Ogni carattere UTF-16 dà al più 3 byte, e un surrogato alto sospeso altri 3.
+    wchar_t larghi[1024];
+    const auto quanti = static_cast<unsigned long>(std::min<std::size_t>(std::size(larghi), (capienza - 3) / 3));
+    while (!console.stato.finita) {
+        unsigned long letti = 0;
+        const bool letto = console.chiamate->leggi(console.handle, larghi, quanti, letti);
+        if ((!letto || letti == 0) && console.chiamate->errore() == ERROR_OPERATION_ABORTED) {
+            console.chiamate->interrotta();
+            continue;
+        }
+        if (!letto) {
+            return -1;
+        }
+        if (letti == 0) {
+            return 0;
+        }
+        const std::string testo = DallaConsole(std::wstring_view(larghi, letti), console.stato);
+        if (!testo.empty()) {
+            std::char_traits<char>::copy(blocco, testo.data(), testo.size());
+            return static_cast<std::ptrdiff_t>(testo.size());
+        }
+        // La riga con il Ctrl-Z, ripetuta e chiusa dall'Invio, ha riportato il cursore al margine.
+        if (console.stato.finita && console.schermo != nullptr) {
+            console.schermo->a_capo = true;
+        }
+    }
+    return 0;
+}
+
 int DialogoStandard() {
-    lettore dentro;
-    dentro.handle = GetStdHandle(STD_INPUT_HANDLE);
-    dentro.console = Console(dentro.handle);
-    scrittore fuori;
-    fuori.handle = GetStdHandle(STD_OUTPUT_HANDLE);
-    fuori.console = Console(fuori.handle);
-    scrittore sbagli;
-    sbagli.handle = GetStdHandle(STD_ERROR_HANDLE);
-    sbagli.console = Console(sbagli.handle);
-    std::istream ingresso(&dentro);
-    dentro.stato = &ingresso;
-    std::ostream uscita(&fuori);
-    std::ostream errori(&sbagli);
-    return Dialogo(ingresso, uscita, errori);
+    const HANDLE ingresso = GetStdHandle(STD_INPUT_HANDLE);
+    const HANDLE uscita = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE errori = GetStdHandle(STD_ERROR_HANDLE);
+    margine schermo;
+    margine* const terminale = Console(errori) ? &schermo : nullptr;
+    console_ingresso console{ingresso, &della_console, terminale, {true, 0, false}};
+    const bool da_console = Console(ingresso);
+    const bool su_console = Console(uscita);
+    const flussi_standard flussi{
+        da_console ? PrelevaDallaConsole : PrelevaFile,
+        da_console ? static_cast<void*>(&console) : ingresso,
+        su_console ? ConsegnaConsole : ConsegnaFile,
+        uscita,
+        terminale != nullptr ? ConsegnaConsole : ConsegnaFile,
+        errori,
+        terminale,
+        da_console,
+        su_console,
+    };
+    return DialogoSu(flussi);
 }

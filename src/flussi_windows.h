@@ -1,12 +1,15 @@
 #pragma once
 
-// Le conversioni tra l'UTF-8 del dialogo e l'UTF-16 della console di
-// Windows, usate da DialogoStandard (flussi.h) quando lo standard input o
-// un'uscita è una console.
+// Le operazioni dei flussi standard su Windows (flussi.h): una console si
+// legge e si scrive in UTF-16, convertendo dall'UTF-8 del dialogo e verso
+// di esso; una pipe o un file si leggono come sono, e in ogni uscita l'a
+// capo diventa \r\n.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+struct margine;
 
 // I caratteri UTF-8 all'inizio di `testo`, in UTF-16. `usati` dice quanti
 // byte sono stati convertiti: i byte che restano sono l'inizio di un
@@ -28,3 +31,30 @@ struct lettura_console {
 // Ctrl-Z altrove è un carattere come gli altri.
 // Precondizione: !stato.finita; all'inizio lo stato è {true, 0, false}.
 std::string DallaConsole(std::wstring_view blocco, lettura_console& stato);
+
+// Le chiamate con cui si legge una console: nei test, altre.
+struct chiamate_console {
+    // ReadConsoleW di al più `capienza` caratteri; false se non riesce.
+    bool (*leggi)(void* handle, wchar_t* larghi, unsigned long capienza, unsigned long& letti);
+    // GetLastError dopo `leggi`.
+    unsigned long (*errore)();
+    // Un Ctrl-C ha interrotto la lettura: nel sistema termina il processo
+    // come il Ctrl-C, con STATUS_CONTROL_C_EXIT, e non ritorna.
+    void (*interrotta)();
+};
+
+// Una console da cui si legge.
+struct console_ingresso {
+    void* handle;
+    const chiamate_console* chiamate;
+    margine* schermo;  // il cursore del terminale degli errori, o nullo
+    lettura_console stato;
+};
+
+// Un prelievo (flussi.h) dalla console `sorgente`, una console_ingresso, in
+// UTF-8. Un blocco che dà solo un surrogato alto non è la fine: si legge
+// ancora. Una lettura di 0 caratteri interrotta da un Ctrl-C
+// (ERROR_OPERATION_ABORTED) non è la fine dell'ingresso: chiama
+// `interrotta`, poi, se ritorna, si legge ancora.
+// Precondizione: capienza >= 6.
+std::ptrdiff_t PrelevaDallaConsole(void* sorgente, char* blocco, std::size_t capienza);

@@ -6,6 +6,9 @@
 
 // Di un testo letto un messaggio mostra al più tanti caratteri, poi «…».
 inline constexpr std::size_t mostrati = 32;
+// I byte più lunghi che Mostra può restituire: ogni carattere al più come
+// \UXXXXXXXX, poi i 3 byte di «…».
+inline constexpr std::size_t mostrato_massimo = mostrati * 10 + 3;
 
 // Il testo letto come si può mostrare su un terminale senza che lo comandi
 // né che inganni chi legge:

@@ -1,10 +1,14 @@
-// Le conversioni tra UTF-8 e l'UTF-16 della console di Windows.
+// Le conversioni tra UTF-8 e l'UTF-16 della console di Windows, e la
+// lettura della console attraverso chiamate finte.
 #include "flussi_windows.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
+
+#include "flussi.h"
 
 namespace {
 
@@ -120,6 +124,84 @@ TEST(DallaConsole, CtrlZ) {
         EXPECT_EQ(Leggi(c.blocchi, stato), c.testo);
         EXPECT_EQ(stato.finita, c.finita);
     }
+}
+
+// Una console finta: ogni lettura dà la prossima risposta della lista.
+struct risposta {
+    bool riuscita;
+    std::wstring testo;
+    unsigned long errore;  // ciò che GetLastError direbbe dopo
+};
+std::vector<risposta> risposte;
+std::size_t date = 0;
+unsigned long ultimo_errore = 0;
+int interruzioni = 0;
+
+constexpr chiamate_console finte{
+    [](void*, wchar_t* larghi, unsigned long capienza, unsigned long& letti) {
+        const risposta r = date < risposte.size() ? risposte[date] : risposta{true, L"", 0};
+        ++date;
+        letti = static_cast<unsigned long>(std::min<std::size_t>(r.testo.size(), capienza));
+        std::wstring::traits_type::copy(larghi, r.testo.data(), letti);
+        ultimo_errore = r.errore;
+        return r.riuscita;
+    },
+    [] { return ultimo_errore; },
+    [] { ++interruzioni; },
+};
+
+// Ciò che i prelievi danno fino alla fine o a un guasto, e come finiscono.
+std::string PrelevaTutto(console_ingresso& console, std::ptrdiff_t& ultimo) {
+    std::string letto;
+    char blocco[64];
+    while ((ultimo = PrelevaDallaConsole(&console, blocco, sizeof blocco)) > 0) {
+        letto.append(blocco, static_cast<std::size_t>(ultimo));
+    }
+    return letto;
+}
+
+// Un Ctrl-C fa tornare ReadConsoleW con 0 caratteri e ERROR_OPERATION_ABORTED
+// poco prima che il gestore della console termini il processo: non è la fine
+// dell'ingresso, ma un'interruzione.
+TEST(DallaConsole, CtrlCNonELaFine) {
+    const struct {
+        std::vector<risposta> risposte;
+        std::string letto;
+        std::ptrdiff_t fine;  // 0 la fine, -1 un guasto
+        int interruzioni;
+    } casi[] = {
+        {{{true, L"", ERROR_OPERATION_ABORTED}, {true, L"1 1 2016\r\n", 0}}, "1 1 2016\r\n", 0, 1},
+        {{{false, L"", ERROR_OPERATION_ABORTED}, {true, L"1 1\r\n", 0}}, "1 1\r\n", 0, 1},
+        {{{true, L"1\r\n", 0}, {true, L"", ERROR_OPERATION_ABORTED}, {true, L"", ERROR_OPERATION_ABORTED}},
+         "1\r\n",
+         0,
+         2},
+        {{{true, L"", 0}}, "", 0, 0},                       // 0 caratteri senza Ctrl-C: la fine
+        {{{false, L"", ERROR_INVALID_HANDLE}}, "", -1, 0},  // un guasto
+        {{{true, L"1 1 2016\r\n", 0}, {true, L"\x1a\r\n", 0}}, "1 1 2016\r\n", 0, 0},  // Ctrl-Z
+    };
+    for (const auto& c : casi) {
+        risposte = c.risposte;
+        date = 0;
+        interruzioni = 0;
+        console_ingresso console{nullptr, &finte, nullptr, {true, 0, false}};
+        std::ptrdiff_t fine = 1;
+        EXPECT_EQ(PrelevaTutto(console, fine), c.letto) << c.letto;
+        EXPECT_EQ(fine, c.fine) << c.letto;
+        EXPECT_EQ(interruzioni, c.interruzioni) << c.letto;
+    }
+}
+
+// La riga del Ctrl-Z, chiusa dall'Invio, riporta il cursore al margine.
+TEST(DallaConsole, CtrlZRiportaAlMargine) {
+    risposte = {{true, L"\x1a\r\n", 0}};
+    date = 0;
+    margine schermo{false};
+    console_ingresso console{nullptr, &finte, &schermo, {true, 0, false}};
+    std::ptrdiff_t fine = 1;
+    EXPECT_EQ(PrelevaTutto(console, fine), "");
+    EXPECT_EQ(fine, 0);
+    EXPECT_TRUE(schermo.a_capo);
 }
 
 }  // namespace

@@ -71,8 +71,10 @@ TEST(Mostra, Casi) {
         {Ripeti("è", 33), Ripeti("è", 32) + "…"},
         {std::string(33, '\x1b'), Ripeti("\\x1b", 32) + "…"},
         {Ripeti("\u202e", 33), Ripeti("\\u202e", 32) + "…"},
-        {Ripeti("\xc2\x9b", 33), Ripeti("\\xc2\\x9b", 32) + "…"},  // un C1 di due byte conta uno
-        {Ripeti("😀", 33), Ripeti("😀", 32) + "…"},                  // quattro byte contano uno
+        // Un C1 di due byte conta uno.
+        {Ripeti("\xc2\x9b", 33), Ripeti("\\xc2\\x9b", 32) + "…"},
+        // Un carattere di quattro byte conta uno.
+        {Ripeti("😀", 33), Ripeti("😀", 32) + "…"},
         {Ripeti("😀", 32), Ripeti("😀", 32)},
     };
     for (const caso& c : casi) {
