@@ -27,13 +27,14 @@ bool NonPronto() {
 
 // `fd` è un terminale, e lo stesso su cui vanno gli errori.
 bool SulloSchermo(int fd) {
-    struct stat questo {};
-    struct stat errori {};
+    struct stat questo = {};
+    struct stat errori = {};
     return isatty(fd) == 1 && fstat(fd, &questo) == 0 && fstat(2, &errori) == 0 && questo.st_rdev == errori.st_rdev;
 }
 
 }  // namespace
 
+// cppcheck-suppress constParameterCallback ; ha la forma di ogni prelievo (flussi.h)
 std::ptrdiff_t Preleva(void* sorgente, char* blocco, std::size_t capienza) {
     const descrittore& d = *static_cast<const descrittore*>(sorgente);
     while (true) {
@@ -50,6 +51,7 @@ std::ptrdiff_t Preleva(void* sorgente, char* blocco, std::size_t capienza) {
     }
 }
 
+// cppcheck-suppress constParameterCallback ; ha la forma di ogni consegna (flussi.h)
 std::ptrdiff_t Consegna(void* destinazione, std::string_view dati) {
     const descrittore& d = *static_cast<const descrittore*>(destinazione);
     std::size_t fatti = 0;

@@ -14,7 +14,7 @@ constexpr std::int64_t massimo = std::numeric_limits<std::int32_t>::max();
 constexpr const char* prima_domanda = "Prima data (gg mm aaaa): ";
 constexpr const char* seconda_domanda = "Seconda data (gg mm aaaa): ";
 
-enum class pezzo { numero, finito, non_intero, fuori };
+enum class pezzo : std::uint8_t { numero, finito, non_intero, fuori };
 
 struct letto {
     pezzo tipo;
@@ -125,13 +125,13 @@ std::string DifettoDellaRiga(std::string_view riga) {
         }
         // Alcuni che non si vedono o rovesciano il testo: spazi speciali, controlli bidirezionali, BOM, uso
         // privato, riempitivi hangul, selettori di variante, non-caratteri, un punto non assegnato.
-        const bool nascosto =
-            punto == 0xA0 || punto == 0xAD || punto == 0x61C || (punto >= 0x200B && punto <= 0x200F) ||
-            (punto >= 0x2028 && punto <= 0x202E) || (punto >= 0x2066 && punto <= 0x2069) || punto == 0xFEFF ||
-            (punto >= 0xE000 && punto <= 0xF8FF) || (punto >= 0xF0000 && punto <= 0x10FFFF) || punto == 0x34F ||
-            punto == 0x115F || punto == 0x1160 || punto == 0x3164 || punto == 0xFFA0 ||
-            (punto >= 0xFE00 && punto <= 0xFE0F) || (punto >= 0xE0100 && punto <= 0xE01EF) ||
-            (punto >= 0xFDD0 && punto <= 0xFDEF) || (punto & 0xFFFEU) == 0xFFFEU || punto == 0x378;
+        const bool nascosto = punto == 0xA0 || punto == 0xAD || punto == 0x61C ||
+                              (punto >= 0x200B && punto <= 0x200F) || (punto >= 0x2028 && punto <= 0x202E) ||
+                              (punto >= 0x2066 && punto <= 0x2069) || punto == 0xFEFF ||
+                              (punto >= 0xE000 && punto <= 0xF8FF) || punto >= 0xF0000 || punto == 0x34F ||
+                              punto == 0x115F || punto == 0x1160 || punto == 0x3164 || punto == 0xFFA0 ||
+                              (punto >= 0xFE00 && punto <= 0xFE0F) || (punto >= 0xE0100 && punto <= 0xE01EF) ||
+                              (punto >= 0xFDD0 && punto <= 0xFDEF) || (punto & 0xFFFEU) == 0xFFFEU || punto == 0x378;
         if (nascosto) {
             return "carattere invisibile alla posizione " + std::to_string(i);
         }

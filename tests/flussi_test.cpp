@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -68,9 +69,15 @@ TEST(Scrittore, IlRestoTrattenutoParteDopo) {
     uscita << "\xa9\n" << std::flush;
     EXPECT_EQ(d.consegne, (std::vector<std::string>{"perc", "h\xc3\xa9\n"}));
     EXPECT_TRUE(uscita.good());
-    d.guasta = true;
+}
+
+TEST(Scrittore, UnaConsegnaNonRiuscitaRendeBadIlFlusso) {
+    destinazione_finta guasta{{}, 0, true};
+    scrittore fuori(ConsegnaFinta, &guasta);
+    std::ostream uscita(&fuori);
     uscita << "x" << std::flush;
     EXPECT_TRUE(uscita.bad());
+    EXPECT_TRUE(guasta.consegne.empty());
 }
 
 // La riga d'errore comincia al margine sinistro del terminale degli errori:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -137,15 +138,17 @@ std::size_t date = 0;
 unsigned long ultimo_errore = 0;
 int interruzioni = 0;
 
+bool LeggiFinta(void* /*handle*/, wchar_t* larghi, unsigned long capienza, unsigned long& letti) {
+    const risposta r = date < risposte.size() ? risposte[date] : risposta{true, L"", 0};
+    ++date;
+    letti = static_cast<unsigned long>(std::min<std::size_t>(r.testo.size(), capienza));
+    std::wstring::traits_type::copy(larghi, r.testo.data(), letti);
+    ultimo_errore = r.errore;
+    return r.riuscita;
+}
+
 constexpr chiamate_console finte{
-    [](void*, wchar_t* larghi, unsigned long capienza, unsigned long& letti) {
-        const risposta r = date < risposte.size() ? risposte[date] : risposta{true, L"", 0};
-        ++date;
-        letti = static_cast<unsigned long>(std::min<std::size_t>(r.testo.size(), capienza));
-        std::wstring::traits_type::copy(larghi, r.testo.data(), letti);
-        ultimo_errore = r.errore;
-        return r.riuscita;
-    },
+    LeggiFinta,
     [] { return ultimo_errore; },
     [] { ++interruzioni; },
 };
