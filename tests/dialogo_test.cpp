@@ -22,9 +22,11 @@ void Controlla(const std::string& ingresso, const std::string& uscita_attesa, co
     std::ostringstream uscita;
     std::ostringstream errori;
     const int stato = Dialogo(in, uscita, errori);
-    EXPECT_EQ(uscita.str(), uscita_attesa) << "ingresso: " << ingresso;
-    EXPECT_EQ(errori.str(), errori_attesi) << "ingresso: " << ingresso;
-    EXPECT_EQ(stato, stato_atteso) << "ingresso: " << ingresso;
+    // L'ingresso si mostra con escape: può contenere sequenze per il terminale.
+    const std::string mostrato = testing::PrintToString(ingresso);
+    EXPECT_EQ(uscita.str(), uscita_attesa) << "ingresso: " << mostrato;
+    EXPECT_EQ(errori.str(), errori_attesi) << "ingresso: " << mostrato;
+    EXPECT_EQ(stato, stato_atteso) << "ingresso: " << mostrato;
 }
 
 struct caso {
@@ -163,6 +165,10 @@ TEST(Dialogo, IlTestoLettoEMostratoSenzaPericoloEBreve) {
         {a32 + "a 1 2016", intero + "«" + a32 + "…»"},
         {std::string(5000, 'a'), intero + "«" + a32 + "…»"},
         {e40, intero + "«" + e40.substr(0, 64) + "…»"},  // si contano i caratteri, non i byte
+        // Di una voce si tengono abbastanza byte per 32 caratteri di quattro byte e il «…».
+        {Ripeti("\U0001f600", 33), intero + "«" + Ripeti("\U0001f600", 32) + "…»"},
+        {Ripeti("\U0001f600", 32), intero + "«" + Ripeti("\U0001f600", 32) + "»"},
+        {Ripeti("\U000e0041", 40), intero + "«" + Ripeti("\\U000e0041", 32) + "…»"},
         {std::string(40, '\x1b'), intero + "«" + Ripeti("\\x1b", 32) + "…»"},
         {std::string(5000, '9'), fuori + std::string(32, '9') + "…"},
     };
@@ -235,12 +241,95 @@ TEST(Dialogo, IngressoNonLeggibile) {
     }
 }
 
+// Un ingresso che dà i suoi blocchi uno per lettura, poi una lettura non
+// riuscita: l'ingresso diventa bad() come con i flussi del processo.
+struct ingresso_che_si_guasta : std::streambuf {
+    std::vector<std::string> blocchi;
+    std::istream* flusso = nullptr;
+    std::size_t dati = 0;
+    std::string corrente;
+
+    int_type underflow() override {
+        if (dati == blocchi.size()) {
+            flusso->setstate(std::ios_base::badbit);
+            return traits_type::eof();
+        }
+        corrente = blocchi[dati++];
+        setg(corrente.data(), corrente.data(), corrente.data() + corrente.size());
+        return traits_type::to_int_type(corrente[0]);
+    }
+};
+
+// Una lettura che non riesce a metà di una voce non lascia passare la voce troncata.
+TEST(Dialogo, IngressoCheSiGuastaAMetaDiUnaVoce) {
+    const struct {
+        std::vector<std::string> blocchi;
+        const char* uscita;
+    } casi[] = {
+        {{"1 1 201"}, prima_domanda},
+        {{"1 1 2016 1 1 201"}, domande},
+        {{"1 1 2016 ", "1 1 20"}, domande},
+        {{"1 1 2016\n1 1 2017"}, domande},  // anche all'ultima cifra
+    };
+    for (const auto& c : casi) {
+        ingresso_che_si_guasta buffer;
+        buffer.blocchi = c.blocchi;
+        std::istream ingresso(&buffer);
+        buffer.flusso = &ingresso;
+        std::ostringstream uscita;
+        std::ostringstream errori;
+        EXPECT_EQ(Dialogo(ingresso, uscita, errori), 1) << c.blocchi.back();
+        EXPECT_EQ(uscita.str(), c.uscita) << c.blocchi.back();
+        EXPECT_EQ(errori.str(), "giorni: impossibile leggere lo standard input\n") << c.blocchi.back();
+    }
+}
+
+// Un'uscita che accetta `accettati` byte, poi non scrive più.
+struct uscita_che_si_riempie : std::streambuf {
+    std::size_t accettati = 0;
+    std::string scritto;
+
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()) || scritto.size() == accettati) {
+            return traits_type::eof();
+        }
+        scritto += traits_type::to_char_type(c);
+        return c;
+    }
+};
+
+// Ogni scrittura è controllata: la prima domanda, la seconda e la risposta.
 TEST(Dialogo, UscitaNonScrivibile) {
+    const std::string seconda = domande;
+    const std::string risposta = "Giorni di differenza = 366\n";
+    // Byte accettati e ciò che resta da leggere: dopo una domanda non scritta non si legge la sua data.
+    const struct {
+        std::size_t accettati;
+        const char* resto;
+    } casi[] = {
+        {0, "1 1 2016 1 1 2017\n"},
+        {10, "1 1 2016 1 1 2017\n"},
+        {seconda.size() - 1, " 1 1 2017\n"},
+        {seconda.size(), "\n"},
+        {seconda.size() + risposta.size() - 1, "\n"},
+    };
+    for (const auto& c : casi) {
+        std::istringstream ingresso("1 1 2016 1 1 2017\n");
+        uscita_che_si_riempie buffer;
+        buffer.accettati = c.accettati;
+        std::ostream uscita(&buffer);
+        std::ostringstream errori;
+        EXPECT_EQ(Dialogo(ingresso, uscita, errori), 1) << c.accettati;
+        EXPECT_EQ(errori.str(), "giorni: impossibile scrivere sullo standard output\n") << c.accettati;
+        EXPECT_EQ(buffer.scritto, (seconda + risposta).substr(0, c.accettati));
+        const std::string resto{std::istreambuf_iterator<char>(ingresso), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(resto, c.resto) << c.accettati;
+    }
+    // La prima data non si legge senza averla chiesta.
     std::istringstream ingresso("1 1 2016 1 1 2017\n");
     std::ostream uscita(nullptr);  // senza buffer ogni scrittura fallisce
     std::ostringstream errori;
     EXPECT_EQ(Dialogo(ingresso, uscita, errori), 1);
-    EXPECT_EQ(errori.str(), "giorni: impossibile scrivere sullo standard output\n");
     EXPECT_EQ(ingresso.tellg(), 0) << "non si legge una data senza averla chiesta";
 }
 
