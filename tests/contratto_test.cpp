@@ -1,0 +1,91 @@
+// Il modello del dialogo, su cui si reggono il fuzzer e il corpus: deve
+// accettare un dialogo giusto e riconoscere ogni modo di sbagliare.
+#include "contratto.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Un contratto che accetta tutto non proverebbe nulla: il modello deve
+// riconoscere ogni modo di sbagliare.
+TEST(Contratto, RiconosceUnDialogoSbagliato) {
+    const std::string domande = "Prima data (gg mm aaaa): Seconda data (gg mm aaaa): ";
+    const std::string giusta = domande + "Giorni di differenza = 366\n";
+    const std::string prima = "Prima data (gg mm aaaa): ";
+    struct esecuzione {
+        const char* ingresso;
+        int stato;
+        std::string uscita;
+        std::string errori;
+    };
+    const esecuzione sbagliate[] = {
+        {"1 1 2016 1 1 2017", 0, domande + "Giorni di differenza = 365\n", ""},             // numero sbagliato
+        {"1 1 2016 1 1 2017", 1, giusta, ""},                                               // stato sbagliato
+        {"1 1 2016 1 1 2017", 0, giusta, "giorni: avviso\n"},                               // errore in più
+        {"1 12 2016 1 1 2017", 1, "Prima data (gg mm aaaa): ", "giorni: prima data: x\n"},  // dicembre rifiutato
+        {"1 13 2016", 0, domande + "Giorni di differenza = 0\n", ""},                       // mese 13 accettato
+        {"1 13 2016", 1, "Prima data (gg mm aaaa): ", "giorni: seconda data: x\n"},         // data sbagliata nominata
+        {"1 13 2016", 1, "Prima data (gg mm aaaa): ", "giorni: prima data: x\ny\n"},        // due righe
+        {"1 13 2016", 1, "Prima data (gg mm aaaa): ", ""},                                  // nessun errore
+        {"1 1 -5 1 1 -4", 0, domande + "Giorni di differenza = 366\n", ""},  // un anno comune contato come bisestile
+        {"1 1 2016 1 1 5881390", 0, domande + "Giorni di differenza = 5879373\n", ""},  // oltre int32 accettato
+        // Colpa data alla data, al campo o al testo sbagliati.
+        {"1 1 2O16 1 1 2017", 1, domande, "giorni: seconda data: il giorno deve essere un numero intero, non «O16»\n"},
+        {"1 1 2016 1 1 2O17", 0, domande + "Giorni di differenza = -735612\n", ""},  // l'anno letto come 2
+        {"1 1 2O16", 1, prima, "giorni: prima data: il mese deve essere un numero intero, non «2O16»\n"},
+        {"1 1 2O16", 1, prima, "giorni: prima data: l'anno deve essere un numero intero, non «O16»\n"},
+        {"1 1 2O16", 1, prima, "giorni: prima data: l'anno deve essere un numero intero, non «2O1»\n"},
+        {"1 1 2O16x", 1, prima, "giorni: prima data: l'anno deve essere un numero intero, non «2O16»\n"},
+        {"1 1 5881390", 1, prima, "giorni: prima data: l'anno porta la data 1 1 5881390 troppo lontano\n"},
+    };
+    for (const esecuzione& e : sbagliate) {
+        EXPECT_NE(ConfrontaConModello(e.ingresso, e.stato, e.uscita, e.errori), "")
+            << testing::PrintToString(std::string(e.ingresso));
+    }
+    EXPECT_EQ(ConfrontaConModello("1 1 2016 1 1 2017", 0, giusta, ""), "");
+    EXPECT_EQ(ConfrontaConModello("\xe2\x82\xac\xe2\x82", 1, prima,
+                                  "giorni: prima data: il giorno deve essere un numero intero, non «€\\xe2\\x82»\n"),
+              "");
+    EXPECT_EQ(ConfrontaConModello("\u202e" + std::string(40, 'a'), 1, prima,
+                                  "giorni: prima data: il giorno deve essere un numero intero, non «\\u202e" +
+                                      std::string(31, 'a') + "…»\n"),
+              "");
+}
+
+// Una riga d'errore con la forma e la voce giuste, ma mostrata senza escape
+// o per intero: la rifiutano i controlli di sicurezza del modello, ciascuno
+// con il suo motivo, non il testo del messaggio.
+TEST(Contratto, RifiutaUnaRigaCheIlTerminaleInterpreterebbe) {
+    const std::string prima = "Prima data (gg mm aaaa): ";
+    const std::string intero = "giorni: prima data: il giorno deve essere un numero intero, non «";
+    const struct {
+        std::string ingresso;
+        const char* motivo;
+    } casi[] = {
+        {"\x1b[2J", "carattere di controllo"},
+        {"\a", "carattere di controllo"},
+        {"\x7f", "carattere di controllo"},
+        {"\xc2\x9b", "carattere di controllo"},  // CSI di C1
+        {"\xff", "UTF-8 non valido"},
+        {"\xc0\xaf", "UTF-8 non valido"},          // forma troppo lunga di «/»
+        {"\xe0\x80\xaf", "UTF-8 non valido"},      // forma troppo lunga di tre byte
+        {"\xed\xa0\x80", "UTF-8 non valido"},      // surrogato
+        {"\xf4\x90\x80\x80", "UTF-8 non valido"},  // oltre U+10FFFF
+        {"x\xe2\x82", "UTF-8 non valido"},         // sequenza interrotta
+        {"\u202e", "carattere invisibile"},
+        {"\xef\xbb\xbf", "carattere invisibile"},
+        {"\u3164", "carattere invisibile"},
+        {"\U000e0100", "carattere invisibile"},
+        {std::string(400, 'a'), "riga di 469 byte"},
+    };
+    for (const auto& c : casi) {
+        const std::string riga = intero + c.ingresso + "»\n";
+        const std::string difetto = ConfrontaConModello(c.ingresso, 1, prima, riga);
+        EXPECT_NE(difetto.find(c.motivo), std::string::npos)
+            << testing::PrintToString(c.ingresso) << ": " << testing::PrintToString(difetto);
+    }
+}
+
+}  // namespace
