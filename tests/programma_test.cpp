@@ -15,9 +15,14 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogo.h"
+
 namespace {
 
 const char* const programma = GIORNI_PROGRAMMA;
+// Ogni attesa di un testo è un sesto del tempo massimo del test, che sotto
+// un emulatore è più lungo.
+constexpr int attesa_ms = GIORNI_TEMPO_MASSIMO * 1000 / 6;
 constexpr std::string_view prima_domanda = "Prima data (gg mm aaaa): ";
 constexpr std::string_view seconda_domanda = "Seconda data (gg mm aaaa): ";
 constexpr std::string_view domande = "Prima data (gg mm aaaa): Seconda data (gg mm aaaa): ";
@@ -53,11 +58,11 @@ int Attendi(pid_t pid) {
 }
 
 // Aggiunge a `letto` ciò che arriva da `fd` finché `letto` finisce con
-// `atteso`; false se il testo non arriva entro dieci secondi o l'fd si chiude.
+// `atteso`; false se il testo non arriva entro `attesa_ms` o l'fd si chiude.
 bool AttendiTesto(int fd, std::string& letto, std::string_view atteso) {
     while (!letto.ends_with(atteso)) {
         pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 10000) != 1) {
+        if (poll(&p, 1, attesa_ms) != 1) {
             return false;
         }
         char buffer[256];
@@ -68,6 +73,17 @@ bool AttendiTesto(int fd, std::string& letto, std::string_view atteso) {
         letto.append(buffer, static_cast<std::size_t>(n));
     }
     return true;
+}
+
+// Come AttendiTesto, ma se il testo non arriva il processo `pid` è terminato:
+// un'asserzione che fallisce non lo lascia in attesa.
+bool AttendiOTermina(pid_t pid, int fd, std::string& letto, std::string_view atteso) {
+    if (AttendiTesto(fd, letto, atteso)) {
+        return true;
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return false;
 }
 
 std::string LeggiTutto(int fd) {
@@ -105,14 +121,19 @@ struct processo {
 };
 
 // Se `destinazione` non è nullo, l'uscita va su quel file e `uscita` resta
-// una pipe vuota.
-processo AvviaConPipe(const std::vector<std::string>& argomenti, const char* destinazione = nullptr) {
+// una pipe vuota. Con `non_bloccante` lo standard input del figlio ha O_NONBLOCK.
+processo AvviaConPipe(const std::vector<std::string>& argomenti, const char* destinazione = nullptr,
+                      bool non_bloccante = false) {
     (void)std::signal(SIGPIPE, SIG_IGN);  // il programma può uscire senza leggere tutto
     int in[2];
     int out[2];
     int err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) {
         ADD_FAILURE() << "pipe";
+        return {-1, -1, -1, -1};
+    }
+    if (non_bloccante && fcntl(in[0], F_SETFL, fcntl(in[0], F_GETFL) | O_NONBLOCK) != 0) {
+        ADD_FAILURE() << "fcntl: " << std::strerror(errno);
         return {-1, -1, -1, -1};
     }
     const pid_t pid = fork();
@@ -132,10 +153,14 @@ processo AvviaConPipe(const std::vector<std::string>& argomenti, const char* des
 }
 
 // Un processo avviato su un terminale nuovo: `terminale` è il capo da cui si
-// legge lo schermo e su cui si scrive come da tastiera.
-pid_t AvviaSuTerminale(int& terminale) {
+// legge lo schermo e su cui si scrive come da tastiera. `prepara`, se c'è,
+// cambia i flussi del figlio prima dell'avvio.
+pid_t AvviaSuTerminale(int& terminale, void (*prepara)() = nullptr) {
     const pid_t pid = forkpty(&terminale, nullptr, nullptr, nullptr);
     if (pid == 0) {
+        if (prepara != nullptr) {
+            prepara();
+        }
         Avvia({});
     }
     return pid;
@@ -159,55 +184,48 @@ esecuzione Esegui(const std::string& ingresso, const std::vector<std::string>& a
     return e;
 }
 
-TEST(Programma, DaUnaPipeTuttoSuUnaRiga) {
-    const esecuzione e = Esegui("1 1 2016\n1 1 2017\n");
-    EXPECT_EQ(e.uscita, std::string(domande) + "Giorni di differenza = 366\n");
-    EXPECT_EQ(e.errori, "");
-    EXPECT_EQ(e.stato, 0);
-}
-
-TEST(Programma, GliArgomentiSonoIgnorati) {
-    const esecuzione e = Esegui("1 1 2017 1 1 2016", {"--aiuto", "1 1 1900"});
-    EXPECT_EQ(e.uscita, std::string(domande) + "Giorni di differenza = -366\n");
-    EXPECT_EQ(e.errori, "");
-    EXPECT_EQ(e.stato, 0);
-}
-
-TEST(Programma, IngressoNonValido) {
-    const esecuzione e = Esegui("1 13 2016\n");
-    EXPECT_EQ(e.uscita, std::string(prima_domanda));
-    EXPECT_EQ(e.errori, "giorni: prima data: il mese deve essere tra 1 e 12, non 13\n");
-    EXPECT_EQ(e.stato, 1);
-}
-
-TEST(Programma, IngressoVuoto) {
-    const esecuzione e = Esegui("");
-    EXPECT_EQ(e.uscita, std::string(prima_domanda));
-    EXPECT_EQ(e.errori, "giorni: prima data: l'ingresso è finito prima del giorno\n");
-    EXPECT_EQ(e.stato, 1);
-}
-
-// Un errore di battitura attaccato a un numero non dà mai una risposta.
-TEST(Programma, VoceConTestoAttaccato) {
+// Il programma intero attraverso pipe: stato, uscita ed errori esatti. Un
+// errore di battitura attaccato a un numero non dà mai una risposta.
+TEST(Programma, AttraversoPipe) {
+    const std::string risposta = std::string(domande) + "Giorni di differenza = ";
     const struct {
         const char* ingresso;
-        std::string_view uscita;
+        std::vector<std::string> argomenti;
+        int stato;
+        std::string uscita;
         const char* errori;
     } casi[] = {
-        {"1 1 2016 1 1 2O17\n", domande, "giorni: seconda data: l'anno deve essere un numero intero, non «2O17»\n"},
-        {"1 1 2O16 1 1 2017\n", prima_domanda, "giorni: prima data: l'anno deve essere un numero intero, non «2O16»\n"},
-        {"1 3 -5877590 1 1 2017\n", prima_domanda,
+        {"1 1 2016\n1 1 2017\n", {}, 0, risposta + "366\n", ""},
+        {"1 1 2017 1 1 2016", {"--aiuto", "1 1 1900"}, 0, risposta + "-366\n", ""},  // argomenti ignorati
+        {"1 13 2016\n",
+         {},
+         1,
+         std::string(prima_domanda),
+         "giorni: prima data: il mese deve essere tra 1 e 12, non 13\n"},
+        {"", {}, 1, std::string(prima_domanda), "giorni: prima data: l'ingresso è finito prima del giorno\n"},
+        {"1 1 2016 1 1 2O17\n",
+         {},
+         1,
+         std::string(domande),
+         "giorni: seconda data: l'anno deve essere un numero intero, non «2O17»\n"},
+        {"1 1 2O16 1 1 2017\n",
+         {},
+         1,
+         std::string(prima_domanda),
+         "giorni: prima data: l'anno deve essere un numero intero, non «2O16»\n"},
+        {"1 3 -5877590 1 1 2017\n",
+         {},
+         1,
+         std::string(prima_domanda),
          "giorni: prima data: 1 3 -5877590 non è tra 15 3 -5877590 e 17 10 5881389\n"},
+        {"1 1 2016 1 1 2017 e poi basta", {}, 0, risposta + "366\n", ""},
     };
     for (const auto& c : casi) {
-        const esecuzione e = Esegui(c.ingresso);
-        EXPECT_EQ(e.uscita, c.uscita) << c.ingresso;
-        EXPECT_EQ(e.errori, c.errori) << c.ingresso;
-        EXPECT_EQ(e.stato, 1) << c.ingresso;
+        const esecuzione e = Esegui(c.ingresso, c.argomenti);
+        EXPECT_EQ(e.uscita, c.uscita) << testing::PrintToString(std::string(c.ingresso));
+        EXPECT_EQ(e.errori, c.errori) << testing::PrintToString(std::string(c.ingresso));
+        EXPECT_EQ(e.stato, c.stato) << testing::PrintToString(std::string(c.ingresso));
     }
-    const esecuzione e = Esegui("1 1 2016 1 1 2017 e poi basta");
-    EXPECT_EQ(e.uscita, std::string(domande) + "Giorni di differenza = 366\n");
-    EXPECT_EQ(e.stato, 0);
 }
 
 // Esegue il programma con lo standard input preparato da `prepara` nel
@@ -265,12 +283,18 @@ TEST(Programma, IngressoNonLeggibile) {
     }
 }
 
-// La riga d'errore esce con una sola scrittura, anche quando è lunga.
+// La riga d'errore esce con una sola scrittura, anche la più lunga
+// possibile: il giorno della seconda data, di 32 caratteri mostrati come
+// \UXXXXXXXX e il «…».
 TEST(Programma, LaRigaDErroreEUnaScrittura) {
     const scritture s = EseguiConIngresso([] {
         int ingresso[2];
         if (pipe(ingresso) == 0) {
-            const char testo[] = "1 1 2016 1 1 \u202e\u202e\u202e\u202e\u202e\u202e\u202e\u202e2O17";
+            const char testo[] =
+                "1 1 2016 \U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041"
+                "\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041"
+                "\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041"
+                "\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041";
             if (write(ingresso[1], testo, sizeof testo - 1) != static_cast<ssize_t>(sizeof testo - 1)) {
                 _exit(126);
             }
@@ -279,9 +303,14 @@ TEST(Programma, LaRigaDErroreEUnaScrittura) {
             close(ingresso[0]);
         }
     });
+    std::string riga = "giorni: seconda data: il giorno deve essere un numero intero, non «";
+    for (int i = 0; i < 32; ++i) {
+        riga += "\\U000e0041";
+    }
+    riga += "…»\n";
+    EXPECT_LE(riga.size(), riga_errore_massima);
     EXPECT_EQ(s.uscita, domande);
-    EXPECT_EQ(s.errori, std::vector<std::string>{"giorni: seconda data: l'anno deve essere un numero intero, non "
-                                                 "«\\u202e\\u202e\\u202e\\u202e\\u202e\\u202e\\u202e\\u202e2O17»\n"});
+    EXPECT_EQ(s.errori, std::vector<std::string>{riga});
     EXPECT_EQ(s.stato, 1);
 }
 
@@ -299,9 +328,9 @@ TEST(Programma, DomandeVisibiliPrimaDiLeggereDaUnaPipe) {
     const processo p = AvviaConPipe({});
     ASSERT_GE(p.pid, 0);
     std::string letto;
-    EXPECT_TRUE(AttendiTesto(p.uscita, letto, prima_domanda)) << letto;
+    ASSERT_TRUE(AttendiOTermina(p.pid, p.uscita, letto, prima_domanda)) << letto;
     ScriviTutto(p.ingresso, "1 1 2016\n");
-    EXPECT_TRUE(AttendiTesto(p.uscita, letto, seconda_domanda)) << letto;
+    ASSERT_TRUE(AttendiOTermina(p.pid, p.uscita, letto, seconda_domanda)) << letto;
     ScriviTutto(p.ingresso, "1 1 2017\n");
     close(p.ingresso);
     letto += LeggiTutto(p.uscita);
@@ -318,11 +347,11 @@ TEST(Programma, SuUnTerminale) {
     const pid_t pid = AvviaSuTerminale(terminale);
     ASSERT_GE(pid, 0);
     std::string schermo;
-    EXPECT_TRUE(AttendiTesto(terminale, schermo, prima_domanda)) << schermo;
+    ASSERT_TRUE(AttendiOTermina(pid, terminale, schermo, prima_domanda)) << schermo;
     ScriviTutto(terminale, "1 1 2016\n");
-    EXPECT_TRUE(AttendiTesto(terminale, schermo, seconda_domanda)) << schermo;
+    ASSERT_TRUE(AttendiOTermina(pid, terminale, schermo, seconda_domanda)) << schermo;
     ScriviTutto(terminale, "1 1 2017\n");
-    EXPECT_TRUE(AttendiTesto(terminale, schermo, "Giorni di differenza = 366\r\n")) << schermo;
+    ASSERT_TRUE(AttendiOTermina(pid, terminale, schermo, "Giorni di differenza = 366\r\n")) << schermo;
     schermo += LeggiTutto(terminale);  // fino all'errore di lettura: il processo ha chiuso il terminale
     EXPECT_EQ(Attendi(pid), 0);
     close(terminale);
@@ -337,13 +366,147 @@ TEST(Programma, FineDellIngressoSuUnTerminale) {
     const pid_t pid = AvviaSuTerminale(terminale);
     ASSERT_GE(pid, 0);
     std::string schermo;
-    EXPECT_TRUE(AttendiTesto(terminale, schermo, prima_domanda)) << schermo;
+    ASSERT_TRUE(AttendiOTermina(pid, terminale, schermo, prima_domanda)) << schermo;
     ScriviTutto(terminale, "1 1 2016\x04");  // il primo Ctrl-D consegna la riga
     ScriviTutto(terminale, "\x04");          // il secondo, su una riga vuota, è la fine
-    EXPECT_TRUE(AttendiTesto(terminale, schermo, "giorni: seconda data: l'ingresso è finito prima del giorno\r\n"))
+    ASSERT_TRUE(
+        AttendiOTermina(pid, terminale, schermo, "giorni: seconda data: l'ingresso è finito prima del giorno\r\n"))
         << schermo;
     EXPECT_EQ(Attendi(pid), 1);
     close(terminale);
+}
+
+// Un ingresso senza fine che non è un numero: se ne legge solo quanto basta
+// a mostrarlo, e il programma esce subito.
+TEST(Programma, IngressoSenzaFine) {
+    if (access("/dev/zero", R_OK) != 0) {
+        GTEST_SKIP() << "/dev/zero non c'è o non è leggibile: " << std::strerror(errno);
+    }
+    const scritture s = EseguiConIngresso([] { dup2(open("/dev/zero", O_RDONLY), 0); });
+    std::string zeri;
+    for (int i = 0; i < 32; ++i) {
+        zeri += "\\x00";
+    }
+    EXPECT_EQ(s.uscita, prima_domanda);
+    EXPECT_EQ(s.errori, std::vector<std::string>{"giorni: prima data: il giorno deve essere un numero intero, non «" +
+                                                 zeri + "…»\n"});
+    EXPECT_EQ(s.stato, 1);
+}
+
+// Un descrittore non bloccante (O_NONBLOCK è del file aperto, condiviso con
+// chi l'ha lasciato così): il programma attende i dati che arrivano più
+// tardi, come con un descrittore bloccante.
+TEST(Programma, IngressoNonBloccante) {
+    const processo p = AvviaConPipe({}, nullptr, true);
+    ASSERT_GE(p.pid, 0);
+    std::string letto;
+    ASSERT_TRUE(AttendiOTermina(p.pid, p.uscita, letto, prima_domanda)) << letto;
+    usleep(100000);  // il programma è già in attesa su un ingresso vuoto
+    ScriviTutto(p.ingresso, "1 1 2016\n");
+    ASSERT_TRUE(AttendiOTermina(p.pid, p.uscita, letto, seconda_domanda)) << letto;
+    usleep(100000);
+    ScriviTutto(p.ingresso, "1 1 2017\n");
+    close(p.ingresso);
+    letto += LeggiTutto(p.uscita);
+    const std::string errori = LeggiTutto(p.errori);
+    close(p.uscita);
+    close(p.errori);
+    EXPECT_EQ(letto, std::string(domande) + "Giorni di differenza = 366\n");
+    EXPECT_EQ(errori, "");
+    EXPECT_EQ(Attendi(p.pid), 0);
+}
+
+// L'uscita è una pipe non bloccante già piena quando il programma parte: il
+// programma attende che si svuoti, e nessun byte si perde.
+TEST(Programma, UscitaNonBloccantePiena) {
+    int uscita[2];
+    ASSERT_EQ(pipe(uscita), 0);
+    ASSERT_EQ(fcntl(uscita[1], F_SETFL, fcntl(uscita[1], F_GETFL) | O_NONBLOCK), 0);
+    std::size_t riempimento = 0;
+    const std::string blocco(4096, '.');
+    ssize_t n = 0;
+    while ((n = write(uscita[1], blocco.data(), blocco.size())) > 0) {
+        riempimento += static_cast<std::size_t>(n);
+    }
+    ASSERT_TRUE(errno == EAGAIN || errno == EWOULDBLOCK) << std::strerror(errno);
+    int ingresso[2];
+    int errori[2];
+    ASSERT_EQ(pipe(ingresso), 0);
+    ASSERT_EQ(pipe(errori), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(ingresso[0], 0);
+        dup2(uscita[1], 1);
+        dup2(errori[1], 2);
+        for (const int fd : {ingresso[0], ingresso[1], uscita[0], uscita[1], errori[0], errori[1]}) {
+            close(fd);
+        }
+        Avvia({});
+    }
+    close(ingresso[0]);
+    close(uscita[1]);
+    close(errori[1]);
+    ScriviTutto(ingresso[1], "1 1 2016 1 1 2017\n");
+    close(ingresso[1]);
+    usleep(100000);  // il programma trova la pipe piena
+    const std::string letto = LeggiTutto(uscita[0]);
+    const std::string sbagli = LeggiTutto(errori[0]);
+    close(uscita[0]);
+    close(errori[0]);
+    EXPECT_EQ(letto, std::string(riempimento, '.') + std::string(domande) + "Giorni di differenza = 366\n");
+    EXPECT_EQ(sbagli, "");
+    EXPECT_EQ(Attendi(pid), 0);
+}
+
+// Sul terminale la riga d'errore comincia al margine sinistro: dopo una
+// domanda o un testo scritto senza Invio va prima a capo, dopo un Invio no.
+TEST(Programma, LErroreAlMargineDelTerminale) {
+    const struct {
+        const char* tasti;  // dopo la prima domanda
+        std::string schermo;
+    } casi[] = {
+        {"\x04", std::string(prima_domanda) + "\r\ngiorni: prima data: l'ingresso è finito prima del giorno\r\n"},
+        {"1 1\x04\x04",
+         std::string(prima_domanda) + "1 1\r\ngiorni: prima data: l'ingresso è finito prima dell'anno\r\n"},
+        {"1 1 2O16\n", std::string(prima_domanda) +
+                           "1 1 2O16\r\ngiorni: prima data: l'anno deve essere un numero intero, non «2O16»\r\n"},
+    };
+    for (const auto& c : casi) {
+        int terminale = -1;
+        const pid_t pid = AvviaSuTerminale(terminale);
+        ASSERT_GE(pid, 0);
+        std::string schermo;
+        ASSERT_TRUE(AttendiOTermina(pid, terminale, schermo, prima_domanda)) << schermo;
+        ScriviTutto(terminale, c.tasti);
+        ASSERT_TRUE(AttendiOTermina(pid, terminale, schermo, "\r\n" + c.schermo.substr(c.schermo.rfind("giorni:"))))
+            << testing::PrintToString(schermo);
+        EXPECT_EQ(Attendi(pid), 1);
+        close(terminale);
+        EXPECT_EQ(schermo, c.schermo) << testing::PrintToString(schermo);
+    }
+}
+
+// Con l'ingresso da una pipe e le domande sul terminale, l'errore non si
+// attacca alla domanda.
+TEST(Programma, LErroreAlMargineConIngressoDaPipe) {
+    int terminale = -1;
+    const pid_t pid = AvviaSuTerminale(terminale, [] {
+        int ingresso[2];
+        if (pipe(ingresso) != 0 || write(ingresso[1], "1 13 2016\n", 10) != 10) {
+            _exit(126);
+        }
+        close(ingresso[1]);
+        dup2(ingresso[0], 0);
+        close(ingresso[0]);
+    });
+    ASSERT_GE(pid, 0);
+    const std::string atteso =
+        std::string(prima_domanda) + "\r\ngiorni: prima data: il mese deve essere tra 1 e 12, non 13\r\n";
+    std::string schermo;
+    ASSERT_TRUE(AttendiOTermina(pid, terminale, schermo, atteso)) << testing::PrintToString(schermo);
+    EXPECT_EQ(Attendi(pid), 1);
+    close(terminale);
+    EXPECT_EQ(schermo, atteso) << testing::PrintToString(schermo);
 }
 
 }  // namespace
