@@ -139,17 +139,17 @@ std::wstring Utf16(std::string_view testo, std::size_t& usati) {
     return larghi;
 }
 
-std::string DallaConsole(std::wstring_view blocco, lettura_console& stato) {
+std::string DallaConsole(std::wstring_view blocco, lettura_console& lettura) {
     std::string testo;
     for (const wchar_t c : blocco) {
-        if (stato.inizio_riga && c == ctrl_z) {
-            stato.finita = true;
+        if (lettura.inizio_riga && c == ctrl_z) {
+            lettura.finita = true;
             break;
         }
-        stato.inizio_riga = c == L'\n';
-        if (stato.sospeso != 0) {
-            const wchar_t alto = stato.sospeso;
-            stato.sospeso = 0;
+        lettura.inizio_riga = c == L'\n';
+        if (lettura.sospeso != 0) {
+            const wchar_t alto = lettura.sospeso;
+            lettura.sospeso = 0;
             if (Basso(c)) {
                 AggiungiUtf8(testo, 0x10000 + ((static_cast<std::uint32_t>(alto) - 0xD800) << 10U) +
                                         (static_cast<std::uint32_t>(c) - 0xDC00));
@@ -158,7 +158,7 @@ std::string DallaConsole(std::wstring_view blocco, lettura_console& stato) {
             AggiungiUtf8(testo, sostituto);
         }
         if (Alto(c)) {
-            stato.sospeso = c;
+            lettura.sospeso = c;
         } else {
             AggiungiUtf8(testo, Basso(c) ? sostituto : static_cast<std::uint32_t>(c));
         }
@@ -171,7 +171,7 @@ std::ptrdiff_t PrelevaDallaConsole(void* sorgente, char* blocco, std::size_t cap
     // Ogni carattere UTF-16 dà al più 3 byte, e un surrogato alto sospeso altri 3.
     wchar_t larghi[1024];
     const auto quanti = static_cast<unsigned long>(std::min<std::size_t>(std::size(larghi), (capienza - 3) / 3));
-    while (!console.stato.finita) {
+    while (!console.lettura.finita) {
         unsigned long letti = 0;
         const bool letto = console.chiamate->leggi(console.handle, larghi, quanti, letti);
         if ((!letto || letti == 0) && console.chiamate->errore() == ERROR_OPERATION_ABORTED) {
@@ -184,13 +184,13 @@ std::ptrdiff_t PrelevaDallaConsole(void* sorgente, char* blocco, std::size_t cap
         if (letti == 0) {
             return 0;
         }
-        const std::string testo = DallaConsole(std::wstring_view(larghi, letti), console.stato);
+        const std::string testo = DallaConsole(std::wstring_view(larghi, letti), console.lettura);
         if (!testo.empty()) {
             std::char_traits<char>::copy(blocco, testo.data(), testo.size());
             return static_cast<std::ptrdiff_t>(testo.size());
         }
         // La riga con il Ctrl-Z, ripetuta e chiusa dall'Invio, ha riportato il cursore al margine.
-        if (console.stato.finita && console.schermo != nullptr) {
+        if (console.lettura.finita && console.schermo != nullptr) {
             console.schermo->a_capo = true;
         }
     }

@@ -27,10 +27,10 @@ struct lettura_console {
 // Un blocco letto con ReadConsoleW, in UTF-8. Una coppia di surrogati
 // spezzata tra due blocchi si ricompone; un surrogato isolato diventa
 // U+FFFD. Una riga che inizia con Ctrl-Z (U+001A) è la fine dell'ingresso:
-// di quella riga non si converte nulla e `stato.finita` diventa vero. Un
+// di quella riga non si converte nulla e `lettura.finita` diventa vero. Un
 // Ctrl-Z altrove è un carattere come gli altri.
-// Precondizione: !stato.finita; all'inizio lo stato è {true, 0, false}.
-std::string DallaConsole(std::wstring_view blocco, lettura_console& stato);
+// Precondizione: !lettura.finita; all'inizio `lettura` è {true, 0, false}.
+std::string DallaConsole(std::wstring_view blocco, lettura_console& lettura);
 
 // Le chiamate con cui si legge una console: nei test, altre.
 struct chiamate_console {
@@ -48,7 +48,7 @@ struct console_ingresso {
     void* handle;
     const chiamate_console* chiamate;
     margine* schermo;  // il cursore del terminale degli errori, o nullo
-    lettura_console stato;
+    lettura_console lettura;
 };
 
 // Un prelievo (flussi.h) dalla console `sorgente`, una console_ingresso, in

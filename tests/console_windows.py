@@ -84,10 +84,14 @@ def prova(wine, exe, scritte, attese):
 
 
 def Visibili(righe):
-    """Le righe non vuote dopo il marcatore d'inizio, senza quelle di wine."""
+    """Le righe dopo il marcatore d'inizio, senza quelle di wine e senza le
+    vuote in fondo allo schermo: una riga vuota in mezzo resta, e conta."""
     if INIZIO in righe:
         righe = righe[righe.index(INIZIO) + 1:]
-    return [r for r in righe if r and not r.startswith(DI_WINE)]
+    righe = [r for r in righe if not r.startswith(DI_WINE)]
+    while righe and not righe[-1]:
+        righe.pop()
+    return righe
 
 
 def main():

@@ -60,13 +60,13 @@ TEST(Utf16, UnCarattereDivisoTraDueBlocchi) {
     }
 }
 
-std::string Leggi(const std::vector<std::wstring>& blocchi, lettura_console& stato) {
+std::string Leggi(const std::vector<std::wstring>& blocchi, lettura_console& lettura) {
     std::string testo;
     for (const std::wstring& b : blocchi) {
-        if (stato.finita) {
+        if (lettura.finita) {
             break;
         }
-        testo += DallaConsole(b, stato);
+        testo += DallaConsole(b, lettura);
     }
     return testo;
 }
@@ -90,9 +90,9 @@ TEST(DallaConsole, TestoESurrogati) {
          "a"},  // alto senza basso
     };
     for (const caso& c : casi) {
-        lettura_console stato{true, 0, false};
-        EXPECT_EQ(Leggi(c.blocchi, stato), c.testo);
-        EXPECT_FALSE(stato.finita);
+        lettura_console lettura{true, 0, false};
+        EXPECT_EQ(Leggi(c.blocchi, lettura), c.testo);
+        EXPECT_FALSE(lettura.finita);
     }
 }
 
@@ -121,9 +121,9 @@ TEST(DallaConsole, CtrlZ) {
         {{L"1 1 2016\r\n", L" \x1a\r\n"}, "1 1 2016\r\n \x1a\r\n", false},
     };
     for (const caso& c : casi) {
-        lettura_console stato{true, 0, false};
-        EXPECT_EQ(Leggi(c.blocchi, stato), c.testo);
-        EXPECT_EQ(stato.finita, c.finita);
+        lettura_console lettura{true, 0, false};
+        EXPECT_EQ(Leggi(c.blocchi, lettura), c.testo);
+        EXPECT_EQ(lettura.finita, c.finita);
     }
 }
 
