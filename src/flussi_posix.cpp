@@ -25,7 +25,7 @@ bool NonPronto() {
     return errno == EAGAIN || errno == EWOULDBLOCK;
 }
 
-// `fd` è un terminale, e lo stesso su cui vanno gli errori.
+// `fd` è un terminale, lo stesso su cui vanno gli errori.
 bool SulloSchermo(int fd) {
     struct stat questo = {};
     struct stat errori = {};
@@ -71,9 +71,18 @@ int DialogoStandard() {
     descrittore uscita{1, &del_sistema};
     descrittore errori{2, &del_sistema};
     margine schermo;
+    // Senza terminale degli errori non serve sapere dove vanno gli altri flussi.
+    const bool terminale = isatty(2) == 1;
     const flussi_standard flussi{
-        Preleva,         &ingresso,       Consegna, &uscita, Consegna, &errori, isatty(2) == 1 ? &schermo : nullptr,
-        SulloSchermo(0), SulloSchermo(1),
+        Preleva,
+        &ingresso,
+        Consegna,
+        &uscita,
+        Consegna,
+        &errori,
+        terminale ? &schermo : nullptr,
+        terminale && SulloSchermo(0),
+        terminale && SulloSchermo(1),
     };
     return DialogoSu(flussi);
 }
