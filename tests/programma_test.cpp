@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "dialogo.h"
@@ -401,10 +403,10 @@ TEST(Programma, IngressoNonBloccante) {
     ASSERT_GE(p.pid, 0);
     std::string letto;
     ASSERT_TRUE(AttendiOTermina(p.pid, p.uscita, letto, prima_domanda)) << letto;
-    usleep(100000);  // il programma è già in attesa su un ingresso vuoto
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // il programma è già in attesa su un ingresso vuoto
     ScriviTutto(p.ingresso, "1 1 2016\n");
     ASSERT_TRUE(AttendiOTermina(p.pid, p.uscita, letto, seconda_domanda)) << letto;
-    usleep(100000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ScriviTutto(p.ingresso, "1 1 2017\n");
     close(p.ingresso);
     letto += LeggiTutto(p.uscita);
@@ -448,7 +450,7 @@ TEST(Programma, UscitaNonBloccantePiena) {
     close(errori[1]);
     ScriviTutto(ingresso[1], "1 1 2016 1 1 2017\n");
     close(ingresso[1]);
-    usleep(100000);  // il programma trova la pipe piena
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // il programma trova la pipe piena
     const std::string letto = LeggiTutto(uscita[0]);
     const std::string sbagli = LeggiTutto(errori[0]);
     close(uscita[0]);
