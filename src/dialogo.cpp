@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <istream>
 #include <limits>
 #include <locale>
@@ -51,30 +50,36 @@ constexpr const char* fuori_da_32_bit = " deve essere tra -2147483648 e 21474836
 constexpr const char* mese_fuori = "il mese deve essere tra 1 e 12, non ";
 constexpr const char* anno_lontano = " è troppo lontano dal 1900: le date ammesse sono ";
 constexpr const char* data_lontana = " non è ";
+// Le due date, come le nomina un messaggio.
+constexpr const char* prima_data = "prima data: ";
+constexpr const char* seconda_data = "seconda data: ";
 
 // La riga d'errore più lunga possibile, pezzo per pezzo: deve stare in
 // `riga_errore_massima`, che il buffer degli errori contiene per intero.
 constexpr std::size_t Lunghezza(const char* testo) {
     return std::char_traits<char>::length(testo);
 }
-constexpr std::size_t Massimo(std::initializer_list<std::size_t> valori) {
-    return std::max(valori);
-}
 constexpr std::size_t int32_scritto = 11;  // "-2147483648"
 // Un numero che non sta in 32 bit è di soli segno e cifre: un byte per carattere.
 constexpr std::size_t numero_mostrato_massimo = mostrati + Lunghezza("…");
-constexpr std::size_t messaggio_massimo = Massimo({
+constexpr std::size_t soggetto_massimo =
+    std::max({Lunghezza(nomi_campi[0].soggetto), Lunghezza(nomi_campi[1].soggetto), Lunghezza(nomi_campi[2].soggetto)});
+constexpr std::size_t complemento_massimo = std::max(
+    {Lunghezza(nomi_campi[0].complemento), Lunghezza(nomi_campi[1].complemento), Lunghezza(nomi_campi[2].complemento)});
+constexpr std::size_t messaggio_massimo = std::max({
     Lunghezza(errore_lettura),
     Lunghezza(errore_scrittura),
-    Lunghezza(finito) + Lunghezza("dell'anno"),
-    Lunghezza("il giorno") + Lunghezza(non_intero) + mostrato_massimo + Lunghezza("»"),
-    Lunghezza("il giorno") + Lunghezza(fuori_da_32_bit) + numero_mostrato_massimo,
+    Lunghezza(finito) + complemento_massimo,
+    soggetto_massimo + Lunghezza(non_intero) + mostrato_massimo + Lunghezza("»"),
+    soggetto_massimo + Lunghezza(fuori_da_32_bit) + numero_mostrato_massimo,
     Lunghezza(mese_fuori) + numero_mostrato_massimo,
     Lunghezza("l'anno ") + numero_mostrato_massimo + Lunghezza(anno_lontano) + Lunghezza(ammesse),
     Lunghezza(mese_fuori) + int32_scritto,
     3 * int32_scritto + 2 + Lunghezza(data_lontana) + Lunghezza(ammesse),
 });
-static_assert(Lunghezza("giorni: ") + Lunghezza("seconda data: ") + messaggio_massimo + 1 <= riga_errore_massima);
+static_assert(Lunghezza("giorni: ") + std::max(Lunghezza(prima_data), Lunghezza(seconda_data)) + messaggio_massimo +
+                  1 <=
+              riga_errore_massima);
 
 // Un valore letto, o la descrizione di ciò che non va (vuota se nulla).
 struct campo_letto {
@@ -209,14 +214,14 @@ int Dialogo(std::istream& ingresso, std::ostream& uscita, std::ostream& errori) 
     if (!Scrivi(uscita, "Prima data (gg mm aaaa): ")) {
         return Segnala(errori, errore_scrittura);
     }
-    const data_letta prima = LeggiData(ingresso, "prima data: ");
+    const data_letta prima = LeggiData(ingresso, prima_data);
     if (!prima.guasto.empty()) {
         return Segnala(errori, prima.guasto);
     }
     if (!Scrivi(uscita, "Seconda data (gg mm aaaa): ")) {
         return Segnala(errori, errore_scrittura);
     }
-    const data_letta seconda = LeggiData(ingresso, "seconda data: ");
+    const data_letta seconda = LeggiData(ingresso, seconda_data);
     if (!seconda.guasto.empty()) {
         return Segnala(errori, seconda.guasto);
     }

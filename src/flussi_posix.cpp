@@ -25,11 +25,10 @@ bool NonPronto() {
     return errno == EAGAIN || errno == EWOULDBLOCK;
 }
 
-// `fd` è un terminale, lo stesso su cui vanno gli errori.
-bool SulloSchermo(int fd) {
+// `fd` è un terminale, quello degli errori (`errori`, il dispositivo dello standard error).
+bool SulloSchermo(int fd, dev_t errori) {
     struct stat questo = {};
-    struct stat errori = {};
-    return isatty(fd) == 1 && fstat(fd, &questo) == 0 && fstat(2, &errori) == 0 && questo.st_rdev == errori.st_rdev;
+    return isatty(fd) == 1 && fstat(fd, &questo) == 0 && questo.st_rdev == errori;
 }
 
 }  // namespace
@@ -72,7 +71,8 @@ int DialogoStandard() {
     descrittore errori{2, &del_sistema};
     margine schermo;
     // Senza terminale degli errori non serve sapere dove vanno gli altri flussi.
-    const bool terminale = isatty(2) == 1;
+    struct stat errori_stat = {};
+    const bool terminale = isatty(2) == 1 && fstat(2, &errori_stat) == 0;
     const flussi_standard flussi{
         Preleva,
         &ingresso,
@@ -81,8 +81,8 @@ int DialogoStandard() {
         Consegna,
         &errori,
         terminale ? &schermo : nullptr,
-        terminale && SulloSchermo(0),
-        terminale && SulloSchermo(1),
+        terminale && SulloSchermo(0, errori_stat.st_rdev),
+        terminale && SulloSchermo(1, errori_stat.st_rdev),
     };
     return DialogoSu(flussi);
 }

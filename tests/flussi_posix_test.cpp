@@ -69,33 +69,34 @@ constexpr chiamate_posix finte{
     },
 };
 
-TEST(FlussiPosix, LetturaInterrottaNonProntaAUnByteAllaVolta) {
+// Legge tutto con le letture del copione; `guasto` dice se l'ingresso è finito bad().
+std::string LeggiConCopione(const std::string& dati, const std::vector<int>& letture, bool& guasto) {
     finto = {};
-    finto.ingresso = "1 1 2016";
-    finto.letture = {-EINTR, -EAGAIN, 1, -EWOULDBLOCK, 1, -EINTR, 1, 1, 1, 1, 1, 1, 0};
+    finto.ingresso = dati;
+    finto.letture = letture;
     descrittore d{0, &finte};
     lettore dentro(Preleva, &d);
     std::istream ingresso(&dentro);
     dentro.flusso = &ingresso;
-    const std::string letto{std::istreambuf_iterator<char>(ingresso), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(letto, "1 1 2016");
-    EXPECT_FALSE(ingresso.bad());
+    std::string letto{std::istreambuf_iterator<char>(ingresso), std::istreambuf_iterator<char>()};
+    guasto = ingresso.bad();
+    return letto;
+}
+
+TEST(FlussiPosix, LetturaInterrottaNonProntaAUnByteAllaVolta) {
+    bool guasto = true;
+    EXPECT_EQ(LeggiConCopione("1 1 2016", {-EINTR, -EAGAIN, 1, -EWOULDBLOCK, 1, -EINTR, 1, 1, 1, 1, 1, 1, 0}, guasto),
+              "1 1 2016");
+    EXPECT_FALSE(guasto);
     EXPECT_EQ(finto.attese, 2);
     EXPECT_EQ(finto.evento, POLLIN);
     EXPECT_EQ(finto.lette, finto.letture.size());
 }
 
 TEST(FlussiPosix, LetturaNonRiuscita) {
-    finto = {};
-    finto.ingresso = "1 1";
-    finto.letture = {3, -EINTR, -EIO};
-    descrittore d{0, &finte};
-    lettore dentro(Preleva, &d);
-    std::istream ingresso(&dentro);
-    dentro.flusso = &ingresso;
-    const std::string letto{std::istreambuf_iterator<char>(ingresso), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(letto, "1 1");
-    EXPECT_TRUE(ingresso.bad());
+    bool guasto = false;
+    EXPECT_EQ(LeggiConCopione("1 1", {3, -EINTR, -EIO}, guasto), "1 1");
+    EXPECT_TRUE(guasto);
 }
 
 TEST(FlussiPosix, ScritturaInterrottaNonProntaEParziale) {
