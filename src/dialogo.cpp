@@ -150,6 +150,11 @@ campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, con
         } else if (!numero) {
             break;  // già abbastanza da mostrare: il resto non cambia il messaggio
         }
+        // Un numero già fuori da int32 e più lungo di quanto si mostra:
+        // anche da cifre senza fine si esce.
+        if (numero && significative >= cifre_contate && testo.size() > mostrati) {
+            break;
+        }
     }
     // Come l'estrazione: la fine dell'ingresso resta segnata, così la
     // lettura seguente non chiede altro a un terminale dopo un Ctrl-D.
@@ -210,16 +215,20 @@ bool Scrivi(std::ostream& uscita, const char* testo) {
 
 }  // namespace
 
+int UscitaNonScritta(std::ostream& errori) {
+    return Segnala(errori, errore_scrittura);
+}
+
 int Dialogo(std::istream& ingresso, std::ostream& uscita, std::ostream& errori) {
     if (!Scrivi(uscita, "Prima data (gg mm aaaa): ")) {
-        return Segnala(errori, errore_scrittura);
+        return UscitaNonScritta(errori);
     }
     const data_letta prima = LeggiData(ingresso, prima_data);
     if (!prima.guasto.empty()) {
         return Segnala(errori, prima.guasto);
     }
     if (!Scrivi(uscita, "Seconda data (gg mm aaaa): ")) {
-        return Segnala(errori, errore_scrittura);
+        return UscitaNonScritta(errori);
     }
     const data_letta seconda = LeggiData(ingresso, seconda_data);
     if (!seconda.guasto.empty()) {
@@ -228,7 +237,7 @@ int Dialogo(std::istream& ingresso, std::ostream& uscita, std::ostream& errori) 
     // In 64 bit la differenza è esatta: due numeri int32 distano al più 2^32 - 1.
     const std::int64_t differenza = std::int64_t{Calcolo(seconda.valore)} - Calcolo(prima.valore);
     if (!(uscita << "Giorni di differenza = " << differenza << '\n' << std::flush)) {
-        return Segnala(errori, errore_scrittura);
+        return UscitaNonScritta(errori);
     }
     return 0;
 }

@@ -1,7 +1,31 @@
 #include "flussi.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
+
+namespace {
+
+// Dove resta il cursore dopo `testo`, scritto dal programma o ripetuto dal
+// terminale: senza elaborazione dell'uscita un \n scende di una riga ma
+// non torna alla prima colonna.
+bool FinisceAlMargine(std::string_view testo, bool elaborato) {
+    return testo.ends_with(elaborato ? "\n" : "\r\n");
+}
+
+bool VaACapo(a_capo prima, cursore dove) {
+    switch (prima) {
+        case a_capo::mai:
+            return false;
+        case a_capo::dopo_battuto:
+            return dove == cursore::dopo_battuto;
+        case a_capo::sempre:
+            break;
+    }
+    return dove != cursore::al_margine;
+}
+
+}  // namespace
 
 scrittore::scrittore(consegna con, void* verso) : scrivi(con), destinazione(verso) {
     setp(blocco, blocco + sizeof blocco);
@@ -12,11 +36,17 @@ int scrittore::sync() {
     if (dati.empty()) {
         return 0;
     }
-    // Dopo una domanda o un testo senza Invio, la riga va a capo prima.
-    std::string dal_margine_sinistro;
-    if (dal_margine && schermo != nullptr && !schermo->a_capo) {
-        dal_margine_sinistro = "\n" + std::string(dati);
-        dati = dal_margine_sinistro;
+    std::string dal_margine;
+    if (schermo != nullptr) {
+        if (VaACapo(prima, schermo->dove)) {
+            dal_margine = schermo->elaborato ? "\n" : "\r\n";
+            dal_margine += dati;
+            dati = dal_margine;
+        }
+        // Ciò che è già in attesa è stato ripetuto prima di questa consegna.
+        if (schermo->in_attesa != nullptr) {
+            schermo->gia_ripetuti = schermo->in_attesa(schermo->sorgente);
+        }
     }
     const std::ptrdiff_t consegnati = scrivi(destinazione, dati);
     if (consegnati < 0) {
@@ -24,7 +54,8 @@ int scrittore::sync() {
     }
     const auto usati = static_cast<std::size_t>(consegnati);
     if (schermo != nullptr && usati > 0) {
-        schermo->a_capo = dati[usati - 1] == '\n';
+        schermo->dove =
+            FinisceAlMargine(dati.substr(0, usati), schermo->elaborato) ? cursore::al_margine : cursore::dopo_uscita;
     }
     // Un carattere interrotto (al più 3 byte) resta e parte con la consegna seguente.
     const std::size_t resto = dati.size() - usati;
@@ -55,9 +86,15 @@ lettore::int_type lettore::underflow() {
         }
         return traits_type::eof();
     }
-    // Il terminale ha ripetuto il testo: l'Invio, se c'è, è l'ultimo byte.
+    // L'eco di ciò che era già in attesa precede l'ultima uscita; il resto
+    // è comparso dopo, e l'Invio, se c'è, è l'ultimo byte.
     if (schermo != nullptr) {
-        schermo->a_capo = blocco[letti - 1] == '\n';
+        const std::string_view eco(blocco, static_cast<std::size_t>(letti));
+        const std::size_t prima = std::min(eco.size(), schermo->gia_ripetuti);
+        schermo->gia_ripetuti -= prima;
+        if (prima < eco.size()) {
+            schermo->dove = FinisceAlMargine(eco, schermo->elaborato) ? cursore::al_margine : cursore::dopo_battuto;
+        }
     }
     setg(blocco, blocco, blocco + letti);
     return traits_type::to_int_type(blocco[0]);
@@ -68,12 +105,21 @@ int DialogoSu(const flussi_standard& flussi) {
     scrittore fuori(flussi.scrivi_uscita, flussi.uscita);
     scrittore sbagli(flussi.scrivi_errori, flussi.errori);
     sbagli.schermo = flussi.schermo;
-    sbagli.dal_margine = true;
+    sbagli.prima = a_capo::sempre;
     dentro.schermo = flussi.ingresso_sullo_schermo ? flussi.schermo : nullptr;
     fuori.schermo = flussi.uscita_sullo_schermo ? flussi.schermo : nullptr;
+    fuori.prima = a_capo::dopo_battuto;
     std::istream ingresso(&dentro);
     dentro.flusso = &ingresso;
     std::ostream uscita(&fuori);
     std::ostream errori(&sbagli);
-    return Dialogo(ingresso, uscita, errori);
+    int stato = Dialogo(ingresso, uscita, errori);
+    // Certi file system segnalano una scrittura non riuscita solo alla chiusura.
+    if (stato == 0 && flussi.chiudi_uscita != nullptr && flussi.chiudi_uscita(flussi.uscita) != 0) {
+        stato = UscitaNonScritta(errori);
+    }
+    if (stato != 0 && flussi.scarta_ingresso != nullptr) {
+        flussi.scarta_ingresso(flussi.ingresso);
+    }
+    return stato;
 }

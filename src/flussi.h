@@ -8,9 +8,13 @@
 // - ogni svuotamento di un buffer è una sola consegna, e una consegna non
 //   riuscita rende il flusso bad();
 // - sul terminale degli errori la riga d'errore comincia al margine
-//   sinistro, anche dopo una domanda o un testo scritto senza Invio.
+//   sinistro, anche dopo una domanda o un testo battuto senza Invio, e il
+//   risultato dopo un testo battuto senza Invio. Il cursore segue ciò che
+//   il terminale mostra: l'eco di ciò che si batte arriva quando lo si
+//   batte, non quando il programma lo legge.
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <streambuf>
 #include <string_view>
@@ -22,10 +26,33 @@
 inline constexpr std::size_t capienza_uscita = 1024;
 static_assert(capienza_uscita >= riga_errore_massima);
 
-// Dove sta il cursore del terminale su cui vanno gli errori: all'inizio di
-// una riga, o dopo un testo (una domanda, ciò che si è scritto senza Invio).
+// Dove sta il cursore del terminale su cui vanno gli errori.
+enum class cursore : std::uint8_t {
+    al_margine,   // all'inizio di una riga
+    dopo_uscita,  // dopo un testo del programma, come una domanda
+    dopo_battuto  // dopo un testo battuto senza Invio, che il terminale ha ripetuto
+};
+
+// Il terminale degli errori, come lo vede chi ci scrive.
 struct margine {
-    bool a_capo = true;
+    cursore dove = cursore::al_margine;
+    // Il terminale trasforma \n in \r\n; se no (modo raw) il margine si
+    // raggiunge con \r\n.
+    bool elaborato = true;
+    // Se l'ingresso è il terminale e lo ripete: quanti byte aspettano di
+    // essere letti, o 0 se non si sa.
+    std::size_t (*in_attesa)(void* sorgente) = nullptr;
+    void* sorgente = nullptr;
+    // Byte in attesa all'ultima uscita sul terminale: la loro eco è venuta
+    // prima, e leggerli non sposta il cursore.
+    std::size_t gia_ripetuti = 0;
+};
+
+// Quando una consegna sul terminale degli errori va prima al margine.
+enum class a_capo : std::uint8_t {
+    mai,
+    dopo_battuto,  // se il cursore segue un testo battuto senza Invio
+    sempre         // se il cursore non è già al margine
 };
 
 // Consegna `dati` a `destinazione` e restituisce quanti byte ha consegnato:
@@ -38,6 +65,10 @@ using consegna = std::ptrdiff_t (*)(void* destinazione, std::string_view dati);
 // -1 se la lettura non è riuscita.
 using prelievo = std::ptrdiff_t (*)(void* sorgente, char* blocco, std::size_t capienza);
 
+// Chiude `destinazione` dopo l'ultima consegna e restituisce 0, o -1 se la
+// chiusura dice che qualcosa di già consegnato non è stato scritto.
+using chiusura = int (*)(void* destinazione);
+
 // Tiene ciò che si scrive finché il flusso non è scaricato o il buffer non
 // è pieno, poi lo consegna con una sola chiamata di `scrivi`.
 struct scrittore : std::streambuf {
@@ -46,7 +77,7 @@ struct scrittore : std::streambuf {
     consegna scrivi;
     void* destinazione;
     margine* schermo = nullptr;  // se l'uscita compare sul terminale degli errori
-    bool dal_margine = false;    // ogni consegna comincia al margine di `schermo`
+    a_capo prima = a_capo::mai;  // da dove comincia ogni consegna su `schermo`
     char blocco[capienza_uscita] = {};
 
     int sync() override;
@@ -75,12 +106,17 @@ struct flussi_standard {
     void* uscita;
     consegna scrivi_errori;
     void* errori;
-    margine* schermo;             // il cursore del terminale degli errori; nullo se gli errori non vanno a un terminale
+    margine* schermo;             // il terminale degli errori; nullo se gli errori non vanno a un terminale
     bool ingresso_sullo_schermo;  // il terminale degli errori ripete ciò che si legge
     bool uscita_sullo_schermo;    // l'uscita compare sul terminale degli errori
+    chiusura chiudi_uscita;       // dopo il risultato; nullo se non serve
+    // Dopo un errore scarta ciò che si è battuto e non è stato letto, che
+    // altrimenti leggerebbe la shell; nullo se l'ingresso non è un terminale.
+    void (*scarta_ingresso)(void* ingresso);
 };
 
-// Il dialogo sui flussi standard; restituisce il suo stato di uscita.
+// Il dialogo sui flussi standard; restituisce il suo stato di uscita. Dopo
+// il risultato chiude l'uscita, e una chiusura non riuscita è un errore.
 int DialogoSu(const flussi_standard& flussi);
 
 // Il dialogo sui flussi standard di questo processo, come li dà il sistema.

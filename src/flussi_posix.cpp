@@ -1,6 +1,8 @@
 #include "flussi_posix.h"
 
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,7 +11,7 @@
 
 namespace {
 
-constexpr chiamate_posix del_sistema{::read, ::write, ::poll};
+constexpr chiamate_posix del_sistema{::read, ::write, ::poll, ::close};
 
 // Dopo EAGAIN attende che `fd` sia pronto per `evento`; false se l'attesa non riesce.
 bool AttendiPronto(const descrittore& d, short evento) {
@@ -25,10 +27,54 @@ bool NonPronto() {
     return errno == EAGAIN || errno == EWOULDBLOCK;
 }
 
-// `fd` è un terminale, quello degli errori (`errori`, il dispositivo dello standard error).
-bool SulloSchermo(int fd, dev_t errori) {
+// `fd` è lo stesso terminale dello standard error. Il terminale di
+// controllo ha molti nomi (/dev/tty, /dev/pts/N) e un dispositivo per
+// ciascuno, ma una sola sessione; un altro terminale ha un solo nome.
+bool SulloSchermo(int fd, const struct stat& errori) {
+    if (isatty(fd) != 1) {
+        return false;
+    }
+    const pid_t sessione = tcgetsid(fd);
+    const pid_t sessione_errori = tcgetsid(2);
+    if (sessione != -1 || sessione_errori != -1) {
+        return sessione == sessione_errori;
+    }
     struct stat questo = {};
-    return isatty(fd) == 1 && fstat(fd, &questo) == 0 && questo.st_rdev == errori;
+    return fstat(fd, &questo) == 0 && questo.st_rdev == errori.st_rdev;
+}
+
+// Il terminale ripete ciò che si batte (ECHO).
+bool Ripete(int fd) {
+    termios modi = {};
+    return tcgetattr(fd, &modi) == 0 && (modi.c_lflag & static_cast<tcflag_t>(ECHO)) != 0;
+}
+
+// Il terminale trasforma \n in \r\n; se non si sa, si suppone di sì.
+bool Elaborato(int fd) {
+    termios modi = {};
+    if (tcgetattr(fd, &modi) != 0) {
+        return true;
+    }
+    const auto elaborazione = static_cast<tcflag_t>(OPOST | ONLCR);
+    return (modi.c_oflag & elaborazione) == elaborazione;
+}
+
+// I byte che aspettano di essere letti; in modo canonico solo le righe già chiuse da Invio.
+std::size_t InAttesa(void* sorgente) {
+    int quanti = 0;
+    if (ioctl(static_cast<const descrittore*>(sorgente)->fd, FIONREAD, &quanti) != 0 || quanti < 0) {
+        return 0;
+    }
+    return static_cast<std::size_t>(quanti);
+}
+
+// Solo in primo piano: un processo sullo sfondo che scarta l'ingresso del
+// terminale sarebbe fermato (SIGTTOU), e quell'ingresso non è suo.
+void Scarta(void* ingresso) {
+    const int fd = static_cast<const descrittore*>(ingresso)->fd;
+    if (tcgetpgrp(fd) == getpgrp()) {
+        (void)tcflush(fd, TCIFLUSH);
+    }
 }
 
 }  // namespace
@@ -65,14 +111,26 @@ std::ptrdiff_t Consegna(void* destinazione, std::string_view dati) {
     return static_cast<std::ptrdiff_t>(fatti);
 }
 
+// cppcheck-suppress constParameterCallback ; ha la forma di ogni chiusura (flussi.h)
+int Chiudi(void* destinazione) {
+    const descrittore& d = *static_cast<const descrittore*>(destinazione);
+    return d.chiamate->chiudi(d.fd) == 0 || errno == EINTR ? 0 : -1;
+}
+
 int DialogoStandard() {
     descrittore ingresso{0, &del_sistema};
     descrittore uscita{1, &del_sistema};
     descrittore errori{2, &del_sistema};
-    margine schermo;
     // Senza terminale degli errori non serve sapere dove vanno gli altri flussi.
     struct stat errori_stat = {};
     const bool terminale = isatty(2) == 1 && fstat(2, &errori_stat) == 0;
+    const bool ripete = terminale && SulloSchermo(0, errori_stat) && Ripete(0);
+    margine schermo;
+    schermo.elaborato = !terminale || Elaborato(2);
+    if (ripete) {
+        schermo.in_attesa = InAttesa;
+        schermo.sorgente = &ingresso;
+    }
     const flussi_standard flussi{
         Preleva,
         &ingresso,
@@ -81,8 +139,10 @@ int DialogoStandard() {
         Consegna,
         &errori,
         terminale ? &schermo : nullptr,
-        terminale && SulloSchermo(0, errori_stat.st_rdev),
-        terminale && SulloSchermo(1, errori_stat.st_rdev),
+        ripete,
+        terminale && SulloSchermo(1, errori_stat),
+        Chiudi,
+        isatty(0) == 1 ? Scarta : nullptr,
     };
     return DialogoSu(flussi);
 }

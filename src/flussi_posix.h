@@ -16,6 +16,7 @@ struct chiamate_posix {
     ssize_t (*leggi)(int fd, void* blocco, std::size_t capienza);
     ssize_t (*scrivi)(int fd, const void* dati, std::size_t quanti);
     int (*attendi)(pollfd* descrittori, nfds_t quanti, int millisecondi);
+    int (*chiudi)(int fd);
 };
 
 // Un descrittore e le chiamate con cui usarlo.
@@ -30,3 +31,7 @@ std::ptrdiff_t Preleva(void* sorgente, char* blocco, std::size_t capienza);
 // Una consegna (flussi.h) a `destinazione`, un descrittore: scrive tutto,
 // anche in più scritture se il sistema ne accetta solo una parte.
 std::ptrdiff_t Consegna(void* destinazione, std::string_view dati);
+
+// Una chiusura (flussi.h) di `destinazione`, un descrittore. Dopo EINTR il
+// descrittore è chiuso lo stesso, e non si ripete.
+int Chiudi(void* destinazione);

@@ -88,16 +88,6 @@ std::ptrdiff_t ConsegnaConsole(void* destinazione, std::string_view dati) {
     return scritto ? static_cast<std::ptrdiff_t>(usati) : -1;
 }
 
-std::ptrdiff_t PrelevaFile(void* sorgente, char* blocco, std::size_t capienza) {
-    DWORD letti = 0;
-    if (ReadFile(sorgente, blocco, static_cast<DWORD>(capienza), &letti, nullptr) == 0) {
-        // Chi scrive sulla pipe l'ha chiusa: è la fine, non un guasto.
-        const DWORD errore = GetLastError();
-        return errore == ERROR_BROKEN_PIPE || errore == ERROR_HANDLE_EOF ? 0 : -1;
-    }
-    return static_cast<std::ptrdiff_t>(letti);
-}
-
 constexpr chiamate_console della_console{
     [](void* handle, wchar_t* larghi, unsigned long capienza, unsigned long& letti) {
         SetLastError(ERROR_SUCCESS);
@@ -108,6 +98,26 @@ constexpr chiamate_console della_console{
     },
     [] { return static_cast<unsigned long>(GetLastError()); },
     [] { ExitProcess(STATUS_CONTROL_C_EXIT); },
+};
+
+// Ciò che si è battuto e non è stato letto non va a chi legge dopo.
+void ScartaConsole(void* ingresso) {
+    const auto& console = *static_cast<const console_ingresso*>(ingresso);
+    (void)FlushConsoleInputBuffer(console.handle);
+}
+
+int ChiudiFile(void* destinazione) {
+    return CloseHandle(destinazione) != 0 ? 0 : -1;
+}
+
+constexpr chiamate_file del_file{
+    [](void* handle, char* blocco, unsigned long capienza, unsigned long& letti) {
+        DWORD n = 0;
+        const bool letto = ReadFile(handle, blocco, capienza, &n, nullptr) != 0;
+        letti = n;
+        return letto;
+    },
+    [] { return static_cast<unsigned long>(GetLastError()); },
 };
 
 bool Console(HANDLE handle) {
@@ -139,6 +149,22 @@ std::wstring Utf16(std::string_view testo, std::size_t& usati) {
     return larghi;
 }
 
+// cppcheck-suppress constParameterCallback ; ha la forma di ogni prelievo (flussi.h)
+std::ptrdiff_t PrelevaFile(void* sorgente, char* blocco, std::size_t capienza) {
+    const file_ingresso& f = *static_cast<const file_ingresso*>(sorgente);
+    while (true) {
+        unsigned long letti = 0;
+        if (!f.chiamate->leggi(f.handle, blocco, static_cast<unsigned long>(capienza), letti)) {
+            // Chi scrive sulla pipe l'ha chiusa: è la fine, non un guasto.
+            const unsigned long errore = f.chiamate->errore();
+            return errore == ERROR_BROKEN_PIPE || errore == ERROR_HANDLE_EOF ? 0 : -1;
+        }
+        if (letti > 0 || !f.pipe) {
+            return static_cast<std::ptrdiff_t>(letti);
+        }
+    }
+}
+
 std::string DallaConsole(std::wstring_view blocco, lettura_console& lettura) {
     std::string testo;
     for (const wchar_t c : blocco) {
@@ -163,6 +189,10 @@ std::string DallaConsole(std::wstring_view blocco, lettura_console& lettura) {
             AggiungiUtf8(testo, Basso(c) ? sostituto : static_cast<std::uint32_t>(c));
         }
     }
+    if (lettura.finita && lettura.sospeso != 0) {
+        lettura.sospeso = 0;
+        AggiungiUtf8(testo, sostituto);
+    }
     return testo;
 }
 
@@ -182,7 +212,16 @@ std::ptrdiff_t PrelevaDallaConsole(void* sorgente, char* blocco, std::size_t cap
             return -1;
         }
         if (letti == 0) {
-            return 0;
+            lettura_console& lettura = console.lettura;
+            if (lettura.sospeso == 0) {
+                return 0;
+            }
+            // Un surrogato alto senza il basso, alla fine: come ogni surrogato isolato.
+            lettura.sospeso = 0;
+            std::string testo;
+            AggiungiUtf8(testo, sostituto);
+            std::char_traits<char>::copy(blocco, testo.data(), testo.size());
+            return static_cast<std::ptrdiff_t>(testo.size());
         }
         const std::string testo = DallaConsole(std::wstring_view(larghi, letti), console.lettura);
         if (!testo.empty()) {
@@ -191,7 +230,7 @@ std::ptrdiff_t PrelevaDallaConsole(void* sorgente, char* blocco, std::size_t cap
         }
         // La riga con il Ctrl-Z, ripetuta e chiusa dall'Invio, ha riportato il cursore al margine.
         if (console.lettura.finita && console.schermo != nullptr) {
-            console.schermo->a_capo = true;
+            console.schermo->dove = cursore::al_margine;
         }
     }
     return 0;
@@ -204,11 +243,12 @@ int DialogoStandard() {
     margine schermo;
     margine* const terminale = Console(errori) ? &schermo : nullptr;
     console_ingresso console{ingresso, &della_console, terminale, {true, 0, false}};
+    file_ingresso file{ingresso, &del_file, GetFileType(ingresso) == FILE_TYPE_PIPE};
     const bool da_console = Console(ingresso);
     const bool su_console = Console(uscita);
     const flussi_standard flussi{
         da_console ? PrelevaDallaConsole : PrelevaFile,
-        da_console ? static_cast<void*>(&console) : ingresso,
+        da_console ? static_cast<void*>(&console) : static_cast<void*>(&file),
         su_console ? ConsegnaConsole : ConsegnaFile,
         uscita,
         terminale != nullptr ? ConsegnaConsole : ConsegnaFile,
@@ -216,6 +256,8 @@ int DialogoStandard() {
         terminale,
         da_console,
         su_console,
+        su_console ? nullptr : ChiudiFile,
+        da_console ? ScartaConsole : nullptr,
     };
     return DialogoSu(flussi);
 }

@@ -26,10 +26,9 @@ struct lettura_console {
 
 // Un blocco letto con ReadConsoleW, in UTF-8. Una coppia di surrogati
 // spezzata tra due blocchi si ricompone; un surrogato isolato diventa
-// U+FFFD. Una riga che inizia con Ctrl-Z (U+001A) è la fine dell'ingresso:
-// di quella riga non si converte nulla e `lettura.finita` diventa vero. Un
-// Ctrl-Z altrove è un carattere come gli altri.
-// Precondizione: !lettura.finita; all'inizio `lettura` è {true, 0, false}.
+// U+FFFD, anche un surrogato alto rimasto in attesa alla riga del Ctrl-Z. Una riga che inizia con Ctrl-Z (U+001A) è la
+// fine dell'ingresso: di quella riga non si converte nulla e `lettura.finita` diventa vero. Un Ctrl-Z altrove è un
+// carattere come gli altri. Precondizione: !lettura.finita; all'inizio `lettura` è {true, 0, false}.
 std::string DallaConsole(std::wstring_view blocco, lettura_console& lettura);
 
 // Le chiamate con cui si legge una console: nei test, altre.
@@ -51,10 +50,29 @@ struct console_ingresso {
     lettura_console lettura;
 };
 
+// Le chiamate con cui si legge una pipe o un file: nei test, altre.
+struct chiamate_file {
+    // ReadFile di al più `capienza` byte; false se non riesce.
+    bool (*leggi)(void* handle, char* blocco, unsigned long capienza, unsigned long& letti);
+    // GetLastError dopo `leggi`.
+    unsigned long (*errore)();
+};
+
+// Una pipe o un file da cui si legge.
+struct file_ingresso {
+    void* handle;
+    const chiamate_file* chiamate;
+    bool pipe;  // la fine di una pipe è ERROR_BROKEN_PIPE, non una lettura di 0 byte
+};
+
+// Un prelievo (flussi.h) da `sorgente`, un file_ingresso. Da una pipe una
+// lettura riuscita di 0 byte (chi scrive ha scritto 0 byte) non è la fine:
+// si legge ancora.
+std::ptrdiff_t PrelevaFile(void* sorgente, char* blocco, std::size_t capienza);
+
 // Un prelievo (flussi.h) dalla console `sorgente`, una console_ingresso, in
 // UTF-8. Un blocco che dà solo un surrogato alto non è la fine: si legge
-// ancora. Una lettura di 0 caratteri interrotta da un Ctrl-C
-// (ERROR_OPERATION_ABORTED) non è la fine dell'ingresso: chiama
-// `interrotta`, poi, se ritorna, si legge ancora.
-// Precondizione: capienza >= 6.
+// ancora; alla fine dell'ingresso un surrogato alto in attesa diventa U+FFFD. Una lettura di 0 caratteri interrotta da
+// un Ctrl-C (ERROR_OPERATION_ABORTED) non è la fine dell'ingresso: chiama `interrotta`, poi, se ritorna, si legge
+// ancora. Precondizione: capienza >= 6.
 std::ptrdiff_t PrelevaDallaConsole(void* sorgente, char* blocco, std::size_t capienza);

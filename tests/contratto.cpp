@@ -40,6 +40,20 @@ letto Prossimo(std::string_view testo, std::size_t& pos) {
         ++pos;
     }
     const std::string_view voce = testo.substr(inizio, pos - inizio);
+    // Chi legge non attende la fine di cifre senza fine: segno e cifre con
+    // almeno 11 cifre significative, più lunghi dei 32 caratteri mostrati,
+    // sono fuori da int32 qualunque cosa segua.
+    std::size_t significative = 0;
+    for (std::size_t k = 0; k < voce.size(); ++k) {
+        const char c = voce[k];
+        if ((c < '0' || c > '9') && !(k == 0 && (c == '+' || c == '-'))) {
+            break;
+        }
+        significative += (c >= '1' && c <= '9') || (c == '0' && significative > 0) ? 1 : 0;
+        if (significative >= 11 && k + 1 > 32) {
+            return {pezzo::fuori, 0, voce};
+        }
+    }
     const bool segno = voce[0] == '+' || voce[0] == '-';
     const std::string_view cifre = voce.substr(segno ? 1 : 0);
     if (cifre.empty() || cifre.find_first_not_of("0123456789") != std::string_view::npos) {

@@ -18,17 +18,22 @@
 namespace {
 
 // Ogni chiamata finta prende il prossimo esito del suo copione: un numero di
-// byte (al più quelli chiesti) o un errore (errno con segno meno).
+// byte (al più quelli chiesti) o un errore (errno con segno meno). Finito
+// il copione, una lettura dà la fine, una scrittura accetta tutto, un'attesa
+// dice pronto e una chiusura riesce.
 struct copione {
     std::vector<int> letture;
     std::vector<int> scritture;
+    std::vector<int> attese;
+    int chiusura = 0;
     std::size_t lette = 0;
     std::size_t scritte = 0;
     std::string ingresso;  // i byte che le letture danno, in ordine
     std::size_t dati = 0;
-    std::string uscita;  // i byte che le scritture hanno accettato
-    int attese = 0;      // chiamate di poll
-    short evento = 0;    // l'evento dell'ultima attesa
+    std::string uscite[3];  // i byte che le scritture hanno accettato, per descrittore
+    std::size_t attese_fatte = 0;
+    short evento = 0;  // l'evento dell'ultima attesa
+    int chiusi = -1;   // il descrittore chiuso
 };
 copione finto;
 
@@ -40,10 +45,15 @@ ssize_t Esito(int esito) {
     return esito;
 }
 
+int Prossimo(const std::vector<int>& esiti, std::size_t& fatti, int altrimenti) {
+    const int esito = fatti < esiti.size() ? esiti[fatti] : altrimenti;
+    ++fatti;
+    return esito;
+}
+
 constexpr chiamate_posix finte{
     [](int, void* blocco, std::size_t capienza) -> ssize_t {
-        const int esito = finto.lette < finto.letture.size() ? finto.letture[finto.lette] : 0;
-        ++finto.lette;
+        const int esito = Prossimo(finto.letture, finto.lette, 0);
         if (esito <= 0) {
             return Esito(esito);
         }
@@ -52,20 +62,22 @@ constexpr chiamate_posix finte{
         finto.dati += n;
         return static_cast<ssize_t>(n);
     },
-    [](int, const void* dati, std::size_t quanti) -> ssize_t {
-        const int esito = finto.scritture.at(finto.scritte);
-        ++finto.scritte;
+    [](int fd, const void* dati, std::size_t quanti) -> ssize_t {
+        const int esito = Prossimo(finto.scritture, finto.scritte, static_cast<int>(quanti));
         if (esito <= 0) {
             return Esito(esito);
         }
         const std::size_t n = std::min(static_cast<std::size_t>(esito), quanti);
-        finto.uscita.append(static_cast<const char*>(dati), n);
+        finto.uscite[fd].append(static_cast<const char*>(dati), n);
         return static_cast<ssize_t>(n);
     },
     [](pollfd* descrittori, nfds_t, int) {
-        ++finto.attese;
         finto.evento = descrittori[0].events;
-        return 1;
+        return static_cast<int>(Esito(Prossimo(finto.attese, finto.attese_fatte, 1)));
+    },
+    [](int fd) {
+        finto.chiusi = fd;
+        return static_cast<int>(Esito(finto.chiusura));
     },
 };
 
@@ -88,7 +100,7 @@ TEST(FlussiPosix, LetturaInterrottaNonProntaAUnByteAllaVolta) {
     EXPECT_EQ(LeggiConCopione("1 1 2016", {-EINTR, -EAGAIN, 1, -EWOULDBLOCK, 1, -EINTR, 1, 1, 1, 1, 1, 1, 0}, guasto),
               "1 1 2016");
     EXPECT_FALSE(guasto);
-    EXPECT_EQ(finto.attese, 2);
+    EXPECT_EQ(finto.attese_fatte, 2U);
     EXPECT_EQ(finto.evento, POLLIN);
     EXPECT_EQ(finto.lette, finto.letture.size());
 }
@@ -99,6 +111,38 @@ TEST(FlussiPosix, LetturaNonRiuscita) {
     EXPECT_TRUE(guasto);
 }
 
+// Un'attesa interrotta da un segnale si ripete; un'attesa non riuscita è un
+// guasto, non un descrittore pronto da rileggere subito.
+TEST(FlussiPosix, AttesaInterrottaONonRiuscita) {
+    const struct {
+        std::vector<int> attese;
+        const char* letto;
+        bool guasto;
+        std::size_t lette;
+    } casi[] = {
+        {{-EINTR, -EINTR, 1}, "1 1", false, 3},
+        {{-ENOMEM}, "", true, 1},
+        {{-EINTR, -EBADF}, "", true, 1},
+    };
+    for (const auto& c : casi) {
+        bool guasto = !c.guasto;
+        finto = {};
+        finto.ingresso = "1 1";
+        finto.letture = {-EAGAIN, 3, 0};
+        finto.attese = c.attese;
+        descrittore d{0, &finte};
+        lettore dentro(Preleva, &d);
+        std::istream ingresso(&dentro);
+        dentro.flusso = &ingresso;
+        const std::string letto{std::istreambuf_iterator<char>(ingresso), std::istreambuf_iterator<char>()};
+        guasto = ingresso.bad();
+        EXPECT_EQ(letto, c.letto) << c.attese.size();
+        EXPECT_EQ(guasto, c.guasto) << c.attese.size();
+        EXPECT_EQ(finto.lette, c.lette) << c.attese.size();
+        EXPECT_EQ(finto.attese_fatte, c.attese.size());
+    }
+}
+
 TEST(FlussiPosix, ScritturaInterrottaNonProntaEParziale) {
     finto = {};
     finto.scritture = {-EINTR, 1, -EAGAIN, 1, 1, -EWOULDBLOCK, -EINTR, 2, 1000};
@@ -107,8 +151,8 @@ TEST(FlussiPosix, ScritturaInterrottaNonProntaEParziale) {
     std::ostream uscita(&fuori);
     uscita << "Giorni di differenza = 366\n" << std::flush;
     EXPECT_TRUE(uscita.good());
-    EXPECT_EQ(finto.uscita, "Giorni di differenza = 366\n");
-    EXPECT_EQ(finto.attese, 2);
+    EXPECT_EQ(finto.uscite[1], "Giorni di differenza = 366\n");
+    EXPECT_EQ(finto.attese_fatte, 2U);
     EXPECT_EQ(finto.evento, POLLOUT);
     EXPECT_EQ(finto.scritte, finto.scritture.size());
 }
@@ -121,7 +165,38 @@ TEST(FlussiPosix, ScritturaNonRiuscita) {
         scrittore fuori(Consegna, &d);
         std::ostream uscita(&fuori);
         uscita << "Giorni" << std::flush;
-        EXPECT_TRUE(uscita.bad()) << finto.uscita;
+        EXPECT_TRUE(uscita.bad()) << finto.uscite[1];
+    }
+}
+
+// Dopo il risultato l'uscita si chiude: una chiusura che segnala un guasto
+// (un file system che scrive solo alla chiusura) è una scrittura non
+// riuscita; dopo EINTR il descrittore è chiuso lo stesso.
+TEST(FlussiPosix, ChiusuraDellUscita) {
+    const struct {
+        int chiusura;
+        int stato;
+        const char* errori;
+    } casi[] = {
+        {0, 0, ""},
+        {-EINTR, 0, ""},
+        {-EIO, 1, "giorni: impossibile scrivere sullo standard output\n"},
+        {-EDQUOT, 1, "giorni: impossibile scrivere sullo standard output\n"},
+    };
+    for (const auto& c : casi) {
+        finto = {};
+        finto.ingresso = "1 1 2016 1 1 2017\n";
+        finto.letture = {100};
+        finto.chiusura = c.chiusura;
+        descrittore ingresso{0, &finte};
+        descrittore uscita{1, &finte};
+        descrittore errori{2, &finte};
+        const flussi_standard flussi{Preleva, &ingresso, Consegna, &uscita, Consegna, &errori,
+                                     nullptr, false,     false,    Chiudi,  nullptr};
+        EXPECT_EQ(DialogoSu(flussi), c.stato) << c.chiusura;
+        EXPECT_EQ(finto.uscite[1], "Prima data (gg mm aaaa): Seconda data (gg mm aaaa): Giorni di differenza = 366\n");
+        EXPECT_EQ(finto.uscite[2], c.errori) << c.chiusura;
+        EXPECT_EQ(finto.chiusi, 1);
     }
 }
 

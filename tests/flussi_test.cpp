@@ -80,43 +80,96 @@ TEST(Scrittore, UnaConsegnaNonRiuscitaRendeBadIlFlusso) {
     EXPECT_TRUE(guasta.consegne.empty());
 }
 
-// La riga d'errore comincia al margine sinistro del terminale degli errori:
-// dopo una domanda o un testo senza Invio va prima a capo, dopo un Invio no.
-TEST(Scrittore, LaRigaDErroreCominciaAlMargine) {
+// Il terminale di una prova: che cosa ripete, che cosa vi si scrive, se
+// elabora l'uscita e quanti byte sono già in attesa quando compare la domanda.
+struct terminale_finto {
+    std::vector<std::string> righe;  // ciò che l'ingresso ripete sullo schermo, una lettura per riga
+    std::size_t in_coda;             // byte già battuti, e ripetuti, prima della domanda
+    bool ingresso_sullo_schermo;
+    bool uscita_sullo_schermo;
+    bool elaborato;
+};
+
+std::size_t InCodaFinta(void* sorgente) {
+    auto& s = *static_cast<sorgente_finta*>(sorgente);
+    std::size_t quanti = 0;
+    for (std::size_t i = s.date; i < s.righe.size(); ++i) {
+        quanti += s.righe[i].size();
+    }
+    return quanti;
+}
+
+// Scrive la domanda, legge tutto, poi scrive `testo` sugli errori o
+// sull'uscita, e restituisce come è stato consegnato.
+std::string UltimaConsegna(const terminale_finto& t, bool sugli_errori, const std::string& testo) {
+    margine schermo;
+    schermo.elaborato = t.elaborato;
+    destinazione_finta uscita_finta;
+    destinazione_finta errori_finti;
+    // Le righe già in coda arrivano prima della domanda, le altre dopo.
+    std::vector<std::string> in_coda;
+    std::size_t contati = 0;
+    std::size_t date = 0;
+    for (; date < t.righe.size() && contati < t.in_coda; ++date) {
+        contati += t.righe[date].size();
+        in_coda.push_back(t.righe[date]);
+    }
+    sorgente_finta ingresso_finto{in_coda};
+    if (t.ingresso_sullo_schermo) {
+        schermo.in_attesa = InCodaFinta;
+        schermo.sorgente = &ingresso_finto;
+    }
+    scrittore fuori(ConsegnaFinta, &uscita_finta);
+    scrittore sbagli(ConsegnaFinta, &errori_finti);
+    lettore dentro(PrelievoFinto, &ingresso_finto);
+    sbagli.schermo = &schermo;
+    sbagli.prima = a_capo::sempre;
+    fuori.schermo = t.uscita_sullo_schermo ? &schermo : nullptr;
+    fuori.prima = a_capo::dopo_battuto;
+    dentro.schermo = t.ingresso_sullo_schermo ? &schermo : nullptr;
+    std::ostream uscita(&fuori);
+    std::ostream errori(&sbagli);
+    std::istream ingresso(&dentro);
+    uscita << "Prima data (gg mm aaaa): " << std::flush;
+    ingresso_finto.righe.insert(ingresso_finto.righe.end(), t.righe.begin() + static_cast<std::ptrdiff_t>(date),
+                                t.righe.end());
+    const std::string letto{std::istreambuf_iterator<char>(ingresso), std::istreambuf_iterator<char>()};
+    (sugli_errori ? errori : uscita) << testo << std::flush;
+    const std::vector<std::string>& consegne = sugli_errori ? errori_finti.consegne : uscita_finta.consegne;
+    return consegne.empty() ? "" : consegne.back();
+}
+
+// Sul terminale degli errori la riga d'errore comincia al margine sinistro:
+// dopo una domanda o un testo battuto senza Invio va prima a capo, dopo un
+// Invio no. Il risultato va a capo solo dopo un testo battuto senza Invio.
+// Il cursore segue lo schermo: ciò che si è battuto prima della domanda è
+// comparso prima di lei, e leggerlo non lo sposta; senza eco leggere non lo
+// sposta mai; senza elaborazione dell'uscita il margine è \r\n.
+TEST(Scrittore, LaRigaDErroreEIlRisultatoCominciano) {
     const struct {
-        std::vector<std::string> righe;  // ciò che l'ingresso ripete sullo schermo
-        bool ingresso_sullo_schermo;
-        bool uscita_sullo_schermo;
-        const char* errore;  // la consegna della riga d'errore
+        terminale_finto t;
+        const char* errore;    // la consegna della riga d'errore
+        const char* risposta;  // la consegna del risultato
     } casi[] = {
-        {{}, true, true, "\ngiorni: x\n"},               // Ctrl-D alla domanda
-        {{"1 1"}, true, true, "\ngiorni: x\n"},          // testo, poi Ctrl-D
-        {{"1 1 2O16\n"}, true, true, "giorni: x\n"},     // Invio: già al margine
-        {{"1 1 2O16\n"}, false, true, "\ngiorni: x\n"},  // da una pipe: la domanda resta sulla riga
-        {{"1 1"}, true, false, "\ngiorni: x\n"},         // domanda altrove, testo senza Invio
-        {{"1 1 2O16\n"}, true, false, "giorni: x\n"},
-        {{}, false, false, "giorni: x\n"},  // nulla sullo schermo
+        {{{}, 0, true, true, true}, "\ngiorni: x\n", "G\n"},               // Ctrl-D alla domanda
+        {{{"1 1"}, 0, true, true, true}, "\ngiorni: x\n", "\nG\n"},        // testo, poi Ctrl-D
+        {{{"1 1 2O16\n"}, 0, true, true, true}, "giorni: x\n", "G\n"},     // Invio: già al margine
+        {{{"1 1 2O16\n"}, 0, false, true, true}, "\ngiorni: x\n", "G\n"},  // da una pipe, o senza eco
+        {{{"1 1"}, 0, true, false, true}, "\ngiorni: x\n", "G\n"},         // domanda altrove
+        {{{"1 1 2O16\n"}, 0, true, false, true}, "giorni: x\n", "G\n"},
+        {{{}, 0, false, false, true}, "giorni: x\n", "G\n"},                       // nulla sullo schermo
+        {{{"1 1 2O16\n"}, 9, true, true, true}, "\ngiorni: x\n", "G\n"},           // battuto prima della domanda
+        {{{"1 1 2016\n", "1 1"}, 9, true, true, true}, "\ngiorni: x\n", "\nG\n"},  // poi testo dopo la domanda
+        {{{"1 1 2016\n", "x\n"}, 9, true, true, true}, "giorni: x\n", "G\n"},      // poi un Invio dopo la domanda
+        {{{"1 1 2016\n", "x\n"}, 11, true, true, true}, "\ngiorni: x\n", "G\n"},   // tutto prima della domanda
+        {{{}, 0, true, true, false}, "\r\ngiorni: x\n", "G\n"},                    // modo raw
+        {{{"1 1 2O16\r"}, 0, true, true, false}, "\r\ngiorni: x\n", "\r\nG\n"},
+        {{{"1 1 2O16\n"}, 0, true, true, false}, "\r\ngiorni: x\n", "\r\nG\n"},  // \n non torna alla colonna 0
     };
     for (const auto& c : casi) {
-        margine schermo;
-        destinazione_finta uscita_finta;
-        destinazione_finta errori_finti;
-        sorgente_finta ingresso_finto{c.righe};
-        scrittore fuori(ConsegnaFinta, &uscita_finta);
-        scrittore sbagli(ConsegnaFinta, &errori_finti);
-        lettore dentro(PrelievoFinto, &ingresso_finto);
-        sbagli.schermo = &schermo;
-        sbagli.dal_margine = true;
-        fuori.schermo = c.uscita_sullo_schermo ? &schermo : nullptr;
-        dentro.schermo = c.ingresso_sullo_schermo ? &schermo : nullptr;
-        std::ostream uscita(&fuori);
-        std::ostream errori(&sbagli);
-        std::istream ingresso(&dentro);
-        uscita << "Prima data (gg mm aaaa): " << std::flush;
-        const std::string letto{std::istreambuf_iterator<char>(ingresso), std::istreambuf_iterator<char>()};
-        errori << "giorni: x\n" << std::flush;
-        EXPECT_EQ(errori_finti.consegne, std::vector<std::string>{c.errore}) << testing::PrintToString(letto);
-        EXPECT_EQ(uscita_finta.consegne, std::vector<std::string>{"Prima data (gg mm aaaa): "});
+        const std::string righe = testing::PrintToString(c.t.righe) + " in coda " + std::to_string(c.t.in_coda);
+        EXPECT_EQ(UltimaConsegna(c.t, true, "giorni: x\n"), c.errore) << righe;
+        EXPECT_EQ(UltimaConsegna(c.t, false, "G\n"), c.risposta) << righe;
     }
 }
 
@@ -124,7 +177,7 @@ TEST(Scrittore, LaRigaDErroreCominciaAlMargine) {
 TEST(Scrittore, SenzaTerminaleNessunByteInPiu) {
     destinazione_finta d;
     scrittore sbagli(ConsegnaFinta, &d);
-    sbagli.dal_margine = true;
+    sbagli.prima = a_capo::sempre;
     std::ostream errori(&sbagli);
     errori << "giorni: x\n" << std::flush;
     EXPECT_EQ(d.consegne, std::vector<std::string>{"giorni: x\n"});

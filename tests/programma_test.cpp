@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -460,55 +465,350 @@ TEST(Programma, UscitaNonBloccantePiena) {
     EXPECT_EQ(Attendi(pid), 0);
 }
 
-// Sul terminale la riga d'errore comincia al margine sinistro: dopo una
-// domanda o un testo scritto senza Invio va prima a capo, dopo un Invio no.
-TEST(Programma, LErroreAlMargineDelTerminale) {
-    const struct {
-        const char* tasti;  // dopo la prima domanda
-        std::string schermo;
-    } casi[] = {
-        {"\x04", std::string(prima_domanda) + "\r\ngiorni: prima data: l'ingresso è finito prima del giorno\r\n"},
-        {"1 1\x04\x04",
-         std::string(prima_domanda) + "1 1\r\ngiorni: prima data: l'ingresso è finito prima dell'anno\r\n"},
-        {"1 1 2O16\n", std::string(prima_domanda) +
-                           "1 1 2O16\r\ngiorni: prima data: l'anno deve essere un numero intero, non «2O16»\r\n"},
-    };
-    for (const auto& c : casi) {
-        int terminale = -1;
-        const pid_t pid = AvviaSuTerminale(terminale);
-        ASSERT_GE(pid, 0);
-        std::string schermo;
-        ASSERT_TRUE(AttendiOTermina(pid, terminale, schermo, prima_domanda)) << schermo;
-        ScriviTutto(terminale, c.tasti);
-        ASSERT_TRUE(AttendiOTermina(pid, terminale, schermo, "\r\n" + c.schermo.substr(c.schermo.rfind("giorni:"))))
-            << testing::PrintToString(schermo);
-        EXPECT_EQ(Attendi(pid), 1);
-        close(terminale);
-        EXPECT_EQ(schermo, c.schermo) << testing::PrintToString(schermo);
+// Una scena al terminale. Il figlio di forkpty, che ha il terminale come
+// terminale di controllo, prepara i suoi flussi e i modi del terminale;
+// attende in coda ciò che si è battuto in anticipo (righe chiuse da Invio);
+// avvia il programma e, se `resto`, ne attende la fine e scrive quanti byte
+// sono rimasti in coda per chi legge dopo, come una shell.
+struct scena {
+    const char* nome;
+    void (*prepara)();
+    std::string in_anticipo;
+    std::vector<std::pair<std::string, std::string>> passi;  // attende il primo testo, poi batte il secondo
+    bool resto;
+    std::string schermo;  // lo schermo intero, dall'inizio alla fine
+    int stato;
+};
+
+// Ciò che il figlio sa della scena: fork ne copia la memoria.
+std::size_t in_anticipo_figlio = 0;
+bool resto_figlio = false;
+int errori_figlio[2] = {-1, -1};  // una pipe per gli errori, se la scena la usa
+
+// Nel figlio: attende che siano in coda `in_anticipo_figlio` byte, al più `attesa_ms`.
+void AttendiCoda() {
+    const int tty = open("/dev/tty", O_RDONLY);
+    for (int atteso = 0; atteso < attesa_ms; atteso += 10) {
+        int quanti = 0;
+        if (ioctl(tty, FIONREAD, &quanti) == 0 && static_cast<std::size_t>(quanti) >= in_anticipo_figlio) {
+            close(tty);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    _exit(125);
+}
+
+// Nel figlio: il programma, poi quanti byte restano in coda.
+[[noreturn]] void AvviaEContaIlResto() {
+    const pid_t programma_pid = fork();
+    if (programma_pid == 0) {
+        Avvia({});
+    }
+    const int stato = Attendi(programma_pid);
+    int quanti = -1;
+    const int tty = open("/dev/tty", O_RDONLY);  // lo standard input può essere altrove
+    (void)ioctl(tty, FIONREAD, &quanti);
+    close(tty);
+    std::printf("in coda: %d\n", quanti);
+    std::fflush(stdout);
+    _exit(stato < 0 ? 126 : stato);
+}
+
+// Legge lo schermo fino alla fine, cioè finché il terminale non si chiude;
+// se non si chiude entro `attesa_ms`, termina il processo.
+void LeggiFinoAllaFine(pid_t pid, int terminale, std::string& schermo) {
+    while (true) {
+        pollfd p{terminale, POLLIN, 0};
+        if (poll(&p, 1, attesa_ms) != 1) {
+            kill(pid, SIGKILL);
+            return;
+        }
+        char buffer[256];
+        const ssize_t n = read(terminale, buffer, sizeof buffer);
+        if (n <= 0) {
+            return;
+        }
+        schermo.append(buffer, static_cast<std::size_t>(n));
     }
 }
 
-// Con l'ingresso da una pipe e le domande sul terminale, l'errore non si
-// attacca alla domanda.
-TEST(Programma, LErroreAlMargineConIngressoDaPipe) {
+// Esegue la scena; restituisce lo stato di uscita e riempie `schermo`.
+int Recita(const scena& sc, std::string& schermo) {
+    in_anticipo_figlio = sc.in_anticipo.size();
+    resto_figlio = sc.resto;
     int terminale = -1;
-    const pid_t pid = AvviaSuTerminale(terminale, [] {
-        int ingresso[2];
-        if (pipe(ingresso) != 0 || write(ingresso[1], "1 13 2016\n", 10) != 10) {
-            _exit(126);
+    const pid_t pid = forkpty(&terminale, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        if (sc.prepara != nullptr) {
+            sc.prepara();
         }
-        close(ingresso[1]);
-        dup2(ingresso[0], 0);
-        close(ingresso[0]);
-    });
-    ASSERT_GE(pid, 0);
-    const std::string atteso =
-        std::string(prima_domanda) + "\r\ngiorni: prima data: il mese deve essere tra 1 e 12, non 13\r\n";
-    std::string schermo;
-    ASSERT_TRUE(AttendiOTermina(pid, terminale, schermo, atteso)) << testing::PrintToString(schermo);
-    EXPECT_EQ(Attendi(pid), 1);
+        if (in_anticipo_figlio > 0) {
+            AttendiCoda();
+        }
+        if (resto_figlio) {
+            AvviaEContaIlResto();
+        }
+        Avvia({});
+    }
+    if (pid < 0) {
+        ADD_FAILURE() << "forkpty: " << std::strerror(errno);
+        return -1;
+    }
+    ScriviTutto(terminale, sc.in_anticipo);
+    for (const auto& [atteso, tasti] : sc.passi) {
+        if (!AttendiOTermina(pid, terminale, schermo, atteso)) {
+            close(terminale);
+            return -1;
+        }
+        ScriviTutto(terminale, tasti);
+    }
+    LeggiFinoAllaFine(pid, terminale, schermo);
     close(terminale);
-    EXPECT_EQ(schermo, atteso) << testing::PrintToString(schermo);
+    return Attendi(pid);
+}
+
+// Nel figlio: lo standard input da una pipe che contiene già `testo`.
+void IngressoDaPipe(const char* testo) {
+    int ingresso[2];
+    const auto n = static_cast<ssize_t>(std::strlen(testo));
+    if (pipe(ingresso) != 0 || write(ingresso[1], testo, static_cast<std::size_t>(n)) != n) {
+        _exit(126);
+    }
+    close(ingresso[1]);
+    dup2(ingresso[0], 0);
+    close(ingresso[0]);
+}
+
+// Nel figlio: `fd` su `percorso`.
+void Apri(int fd, const char* percorso, int modo) {
+    const int aperto = open(percorso, modo);
+    if (aperto < 0 || dup2(aperto, fd) != fd) {
+        _exit(126);
+    }
+    close(aperto);
+}
+
+// Nel figlio: cambia i modi del terminale.
+void Modi(tcflag_t togli_locali, tcflag_t togli_uscita, tcflag_t togli_ingresso) {
+    termios modi = {};
+    if (tcgetattr(0, &modi) != 0) {
+        _exit(126);
+    }
+    modi.c_lflag &= ~togli_locali;
+    modi.c_oflag &= ~togli_uscita;
+    modi.c_iflag &= ~togli_ingresso;
+    modi.c_cc[VMIN] = 1;
+    modi.c_cc[VTIME] = 0;
+    if (tcsetattr(0, TCSANOW, &modi) != 0) {
+        _exit(126);
+    }
+}
+
+// Sul terminale la riga d'errore comincia al margine sinistro, e il
+// risultato dopo un testo battuto senza Invio; dopo un Invio, e dopo la
+// domanda del programma, nulla si aggiunge. Il cursore segue lo schermo:
+// - il terminale è lo stesso con ogni suo nome, anche /dev/tty, e un altro
+//   terminale o una pipe non lo sono;
+// - ciò che si è battuto prima della domanda è comparso prima di lei;
+// - senza eco leggere non sposta il cursore;
+// - senza elaborazione dell'uscita (modo raw) il margine è \r\n.
+TEST(Programma, IlMargineDelTerminale) {
+    const std::string prima(prima_domanda);
+    const std::string seconda(seconda_domanda);
+    const std::string anno = "giorni: prima data: l'anno deve essere un numero intero, non «2O16»\r\n";
+    const std::string mese = "giorni: prima data: il mese deve essere tra 1 e 12, non 13\r\n";
+    const scena scene[] = {
+        {"Ctrl-D alla domanda",
+         nullptr,
+         "",
+         {{prima, "\x04"}},
+         false,
+         prima + "\r\ngiorni: prima data: l'ingresso è finito prima del giorno\r\n",
+         1},
+        {"testo, poi Ctrl-D",
+         nullptr,
+         "",
+         {{prima, "1 1\x04\x04"}},
+         false,
+         prima + "1 1\r\ngiorni: prima data: l'ingresso è finito prima dell'anno\r\n",
+         1},
+        {"Invio", nullptr, "", {{prima, "1 1 2O16\n"}}, false, prima + "1 1 2O16\r\n" + anno, 1},
+        {"ingresso da una pipe", [] { IngressoDaPipe("1 13 2016\n"); }, "", {}, false, prima + "\r\n" + mese, 1},
+        {"errori su /dev/tty",
+         [] {
+             IngressoDaPipe("1 13 2016\n");
+             Apri(2, "/dev/tty", O_WRONLY);
+         },
+         "",
+         {},
+         false,
+         prima + "\r\n" + mese,
+         1},
+        {"ingresso da /dev/tty, uscita su /dev/null",
+         [] {
+             Apri(0, "/dev/tty", O_RDONLY);
+             Apri(1, "/dev/null", O_WRONLY);
+         },
+         "",
+         {{"", "1 1\x04\x04"}},
+         false,
+         "1 1\r\ngiorni: prima data: l'ingresso è finito prima dell'anno\r\n",
+         1},
+        {"ingresso da /dev/tty",
+         [] { Apri(0, "/dev/tty", O_RDONLY); },
+         "",
+         {{prima, "1 1 2O16\n"}},
+         false,
+         prima + "1 1 2O16\r\n" + anno,
+         1},
+        {"uscita su /dev/tty",
+         [] { Apri(1, "/dev/tty", O_WRONLY); },
+         "",
+         {{prima, "1 1 2O16\x04\x04"}},
+         false,
+         prima + "1 1 2O16\r\n" + anno,
+         1},
+        {"uscita su un altro terminale",
+         [] {
+             IngressoDaPipe("1 13 2016\n");
+             int altro = -1;
+             int suo = -1;
+             if (openpty(&altro, &suo, nullptr, nullptr, nullptr) != 0 || dup2(suo, 1) != 1) {
+                 _exit(126);
+             }
+         },
+         "",
+         {},
+         false,
+         mese,
+         1},
+        {"uscita su una pipe",
+         [] {
+             IngressoDaPipe("1 13 2016\n");
+             int uscita[2];
+             if (pipe(uscita) != 0 || dup2(uscita[1], 1) != 1) {
+                 _exit(126);
+             }
+         },
+         "",
+         {},
+         false,
+         mese,
+         1},
+        {"battuto prima della domanda", nullptr, "1 1 2O16\n", {}, false, "1 1 2O16\r\n" + prima + "\r\n" + anno, 1},
+        {"incollato prima della domanda",
+         nullptr,
+         "1 1 2016\n1 1 2O17\n",
+         {},
+         false,
+         "1 1 2016\r\n1 1 2O17\r\n" + prima + seconda +
+             "\r\ngiorni: seconda data: l'anno deve essere un numero intero, non «2O17»\r\n",
+         1},
+        {"senza eco", [] { Modi(ECHO, 0, 0); }, "", {{prima, "1 1 2O16\n"}}, false, prima + "\r\n" + anno, 1},
+        {"modo raw",
+         [] { Modi(ICANON | ISIG | IEXTEN, OPOST, ICRNL | IXON); },
+         "",
+         {{prima, "1 1 2O16\r"}},
+         false,
+         prima + "1 1 2O16^M\r\ngiorni: prima data: l'anno deve essere un numero intero, non «2O16»\n",
+         1},
+        {"risultato dopo Invio",
+         nullptr,
+         "",
+         {{prima, "1 1 2016\n"}, {seconda, "1 1 2017\n"}},
+         false,
+         prima + "1 1 2016\r\n" + seconda + "1 1 2017\r\nGiorni di differenza = 366\r\n",
+         0},
+        {"risultato dopo Ctrl-D",
+         nullptr,
+         "",
+         {{prima, "1 1 2016\n"}, {seconda, "1 1 2017\x04\x04"}},
+         false,
+         prima + "1 1 2016\r\n" + seconda + "1 1 2017\r\nGiorni di differenza = 366\r\n",
+         0},
+        {"sei numeri su una riga",
+         nullptr,
+         "",
+         {{prima, "1 1 2016 1 1 2017\n"}},
+         false,
+         prima + "1 1 2016 1 1 2017\r\n" + seconda + "Giorni di differenza = 366\r\n",
+         0},
+    };
+    for (const scena& sc : scene) {
+        std::string schermo;
+        EXPECT_EQ(Recita(sc, schermo), sc.stato) << sc.nome;
+        EXPECT_EQ(schermo, sc.schermo) << sc.nome << ": " << testing::PrintToString(schermo);
+    }
+}
+
+// Con gli errori su una pipe e l'uscita e l'ingresso sul terminale, la riga
+// d'errore è quella, byte per byte: il terminale dell'uscita non è quello
+// degli errori.
+TEST(Programma, ErroriSuPipeConUscitaSulTerminale) {
+    ASSERT_EQ(pipe(errori_figlio), 0);
+    const scena sc{"errori su una pipe",
+                   [] {
+                       dup2(errori_figlio[1], 2);
+                       close(errori_figlio[0]);
+                       close(errori_figlio[1]);
+                   },
+                   "",
+                   {{std::string(prima_domanda), "1 1\x04\x04"}},
+                   false,
+                   std::string(prima_domanda) + "1 1",
+                   1};
+    std::string schermo;
+    EXPECT_EQ(Recita(sc, schermo), 1);
+    close(errori_figlio[1]);
+    EXPECT_EQ(LeggiTutto(errori_figlio[0]), "giorni: prima data: l'ingresso è finito prima dell'anno\n");
+    close(errori_figlio[0]);
+    EXPECT_EQ(schermo, sc.schermo) << testing::PrintToString(schermo);
+}
+
+// Dopo un errore ciò che si è battuto per il programma e non è stato letto
+// si scarta: la shell non lo esegue. Dopo un risultato resta, perché può
+// essere per la shell. Da una pipe nulla si scarta.
+TEST(Programma, DopoUnErroreNullaVaAllaShell) {
+    const std::string prima(prima_domanda);
+    const std::string seconda(seconda_domanda);
+    const scena scene[] = {
+        {"errore",
+         nullptr,
+         "1 13 2016\necho ciao\n",
+         {},
+         true,
+         "1 13 2016\r\necho ciao\r\n" + prima +
+             "\r\ngiorni: prima data: il mese deve essere tra 1 e 12, non 13\r\nin coda: 0\r\n",
+         1},
+        {"errore nella seconda data",
+         nullptr,
+         "1 1 2016\n1 1 2O17\necho ciao\n",
+         {},
+         true,
+         "1 1 2016\r\n1 1 2O17\r\necho ciao\r\n" + prima + seconda +
+             "\r\ngiorni: seconda data: l'anno deve essere un numero intero, non «2O17»\r\nin coda: 0\r\n",
+         1},
+        {"risultato",
+         nullptr,
+         "1 1 2016 1 1 2017\necho ciao\n",
+         {},
+         true,
+         "1 1 2016 1 1 2017\r\necho ciao\r\n" + prima + seconda + "Giorni di differenza = 366\r\nin coda: 10\r\n",
+         0},
+        {"ingresso da una pipe",
+         [] { IngressoDaPipe("1 13 2016\n"); },
+         "echo ciao\n",
+         {},
+         true,
+         "echo ciao\r\n" + prima + "\r\ngiorni: prima data: il mese deve essere tra 1 e 12, non 13\r\nin coda: 10\r\n",
+         1},
+    };
+    for (const scena& sc : scene) {
+        std::string schermo;
+        EXPECT_EQ(Recita(sc, schermo), sc.stato) << sc.nome;
+        EXPECT_EQ(schermo, sc.schermo) << sc.nome << ": " << testing::PrintToString(schermo);
+    }
 }
 
 }  // namespace
