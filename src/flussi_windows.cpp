@@ -189,10 +189,6 @@ std::string DallaConsole(std::wstring_view blocco, lettura_console& lettura) {
             AggiungiUtf8(testo, Basso(c) ? sostituto : static_cast<std::uint32_t>(c));
         }
     }
-    if (lettura.finita && lettura.sospeso != 0) {
-        lettura.sospeso = 0;
-        AggiungiUtf8(testo, sostituto);
-    }
     return testo;
 }
 

@@ -26,7 +26,8 @@ struct lettura_console {
 
 // Un blocco letto con ReadConsoleW, in UTF-8. Una coppia di surrogati
 // spezzata tra due blocchi si ricompone; un surrogato isolato diventa
-// U+FFFD, anche un surrogato alto rimasto in attesa alla riga del Ctrl-Z. Una riga che inizia con Ctrl-Z (U+001A) è la
+// U+FFFD. Alla riga del Ctrl-Z nessun surrogato è in attesa: l'a capo che
+// la precede l'ha già risolto. Una riga che inizia con Ctrl-Z (U+001A) è la
 // fine dell'ingresso: di quella riga non si converte nulla e `lettura.finita` diventa vero. Un Ctrl-Z altrove è un
 // carattere come gli altri. Precondizione: !lettura.finita; all'inizio `lettura` è {true, 0, false}.
 std::string DallaConsole(std::wstring_view blocco, lettura_console& lettura);

@@ -82,6 +82,48 @@ TEST(Calcolo, CoincideConIlCalendarioGregoriano) {
     EXPECT_EQ(visitati, 72743);
 }
 
+// La stessa regola per altra via: i giorni dei mesi precedenti da
+// (367·m − 362) / 12, due in meno dopo febbraio, e gli anni bisestili
+// contati dal 1901 in avanti o, all'indietro, per gruppi di quattro anni
+// interi fino al 1900.
+std::int64_t Oracolo(std::int64_t giorno, std::int64_t mese, std::int64_t anno) {
+    const std::int64_t bisestili = anno >= 1901 ? (anno - 1) / 4 - 1900 / 4 : -((1901 - anno) / 4);
+    const std::int64_t mesi = (367 * mese - 362) / 12 - (mese > 2 ? 2 : 0) + (mese > 2 && anno % 4 == 0 ? 1 : 0);
+    return 365 * (anno - 1900) + bisestili + mesi + giorno;
+}
+
+// Ogni mese di ogni anno accettato, dal -5877590 al 5881389, con il giorno
+// 1: il giorno si somma e basta, e i limiti esatti sono provati a parte.
+TEST(Calcolo, OgniMeseDiOgniAnnoAccettato) {
+    std::int64_t accettati = 0;
+    std::int64_t lontani = 0;
+    std::int64_t sbagliati = 0;
+    data primo_sbagliato{};
+    for (std::int32_t anno = -5877590; anno <= 5881389; ++anno) {
+        for (std::int32_t mese = 1; mese <= 12; ++mese) {
+            const data d{1, mese, anno};
+            const std::int64_t atteso = Oracolo(1, mese, anno);
+            const bool dentro = atteso >= minimo && atteso <= massimo;
+            const bool giusto =
+                dentro ? Verifica(d) == esito::valida && Calcolo(d) == atteso : Verifica(d) == esito::lontana;
+            if (!giusto && sbagliati++ == 0) {
+                primo_sbagliato = d;
+            }
+            ++(dentro ? accettati : lontani);
+        }
+    }
+    EXPECT_EQ(sbagliati, 0) << "il primo: " << primo_sbagliato.giorno << "/" << primo_sbagliato.mese << "/"
+                            << primo_sbagliato.anno;
+    // 11758980 anni di 12 mesi; il primo giorno di gennaio, febbraio e marzo
+    // del -5877590 e di novembre e dicembre del 5881389 sono fuori.
+    EXPECT_EQ(accettati, 141107755);
+    EXPECT_EQ(lontani, 5);
+    EXPECT_EQ(Oracolo(15, 3, -5877590), minimo);
+    EXPECT_EQ(Calcolo(data{15, 3, -5877590}), minimo);
+    EXPECT_EQ(Oracolo(17, 10, 5881389), massimo);
+    EXPECT_EQ(Calcolo(data{17, 10, 5881389}), massimo);
+}
+
 struct limite {
     data d;
     esito atteso;

@@ -177,6 +177,51 @@ TEST(Dialogo, IlTestoLettoEMostratoSenzaPericoloEBreve) {
     }
 }
 
+// Un ingresso di cifre quasi senza fine, dopo un inizio dato: conta i blocchi dati.
+struct cifre_senza_fine : std::streambuf {
+    std::string inizio;
+    std::string blocco = std::string(4096, '9');
+    int blocchi = 0;
+
+    int_type underflow() override {
+        if (blocchi == 100) {
+            return traits_type::eof();  // un lettore che non si ferma non blocca il test
+        }
+        std::string& dato = blocchi++ == 0 ? inizio : blocco;
+        setg(dato.data(), dato.data(), dato.data() + dato.size());
+        return traits_type::to_int_type(dato[0]);
+    }
+};
+
+// Una voce di sole cifre si legge finché non ha più cifre significative di
+// ogni int32 e più caratteri di quanti se ne mostrano (32): da lì è fuori
+// dall'intervallo, qualunque cosa segua, e anche cifre senza fine finiscono.
+TEST(Dialogo, CifreSenzaFine) {
+    const std::string fuori = "il giorno deve essere tra -2147483648 e 2147483647, non ";
+    const std::string intero = "il giorno deve essere un numero intero, non ";
+    const std::string n32(32, '9');
+    const caso limiti[] = {
+        {n32 + "9x", fuori + n32 + "…"},                 // 33 cifre: fuori, la x non si legge
+        {n32 + "x", intero + "«" + n32 + "…»"},          // 32 cifre, poi altro: non un numero
+        {"+" + n32, fuori + "+" + n32.substr(1) + "…"},  // anche il segno è un carattere mostrato
+        {std::string(22, '0') + "99999999999x", fuori + std::string(22, '0') + "9999999999…"},
+        {std::string(23, '0') + "9999999999x", intero + "«" + std::string(23, '0') + "999999999…»"},
+    };
+    for (const caso& c : limiti) {
+        ControllaPrimaRifiutata(c);
+    }
+    for (const std::string inizio : {"9", "-9", "00000000000000000000000000000000000000000001"}) {
+        cifre_senza_fine senza_fine;
+        senza_fine.inizio = inizio;
+        std::istream ingresso(&senza_fine);
+        std::ostringstream uscita;
+        std::ostringstream errori;
+        EXPECT_EQ(Dialogo(ingresso, uscita, errori), 1) << inizio;
+        EXPECT_EQ(errori.str().rfind("giorni: prima data: " + fuori, 0), 0U) << errori.str();
+        EXPECT_EQ(senza_fine.blocchi, 2) << inizio;
+    }
+}
+
 // Un'uscita che consegna ciò che le si scrive solo quando è scaricata.
 struct uscita_bufferizzata : std::streambuf {
     std::string consegnato;

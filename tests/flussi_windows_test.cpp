@@ -199,12 +199,87 @@ TEST(DallaConsole, CtrlCNonELaFine) {
 TEST(DallaConsole, CtrlZRiportaAlMargine) {
     risposte = {{true, L"\x1a\r\n", 0}};
     date = 0;
-    margine schermo{false};
+    margine schermo;
+    schermo.dove = cursore::dopo_battuto;
     console_ingresso console{nullptr, &finte, &schermo, {true, 0, false}};
     std::ptrdiff_t fine = 1;
     EXPECT_EQ(PrelevaTutto(console, fine), "");
     EXPECT_EQ(fine, 0);
-    EXPECT_TRUE(schermo.a_capo);
+    EXPECT_EQ(schermo.dove, cursore::al_margine);
+}
+
+// Un surrogato alto che nessun basso segue prima della fine non si perde:
+// diventa U+FFFD, come ogni surrogato isolato, e l'errore lo mostra.
+TEST(DallaConsole, SurrogatoAltoAllaFine) {
+    const struct {
+        std::vector<risposta> risposte;
+        std::string letto;
+    } casi[] = {
+        {{{true, L"1 1 " + std::wstring{0xD83D}, 0}, {true, L"", 0}}, "1 1 \xef\xbf\xbd"},
+        {{{true, std::wstring{0xD83D}, 0}, {true, L"", 0}}, "\xef\xbf\xbd"},
+        {{{true, std::wstring{0xD83D}, 0}, {true, std::wstring{0xDE00}, 0}, {true, L"", 0}}, "\xf0\x9f\x98\x80"},
+    };
+    for (const auto& c : casi) {
+        risposte = c.risposte;
+        date = 0;
+        console_ingresso console{nullptr, &finte, nullptr, {true, 0, false}};
+        std::ptrdiff_t fine = 1;
+        EXPECT_EQ(PrelevaTutto(console, fine), c.letto);
+        EXPECT_EQ(fine, 0);
+    }
+}
+
+// Una pipe o un file finti: ogni lettura dà la prossima risposta, in byte.
+struct risposta_file {
+    bool riuscita;
+    std::string testo;
+    unsigned long errore;
+};
+std::vector<risposta_file> risposte_file;
+std::size_t date_file = 0;
+
+constexpr chiamate_file file_finti{
+    [](void* /*handle*/, char* blocco, unsigned long capienza, unsigned long& letti) {
+        const risposta_file r =
+            date_file < risposte_file.size() ? risposte_file[date_file] : risposta_file{true, "", 0};
+        ++date_file;
+        letti = static_cast<unsigned long>(std::min<std::size_t>(r.testo.size(), capienza));
+        r.testo.copy(blocco, letti);
+        ultimo_errore = r.errore;
+        return r.riuscita;
+    },
+    [] { return ultimo_errore; },
+};
+
+// Da una pipe una lettura riuscita di 0 byte viene da chi ha scritto 0
+// byte: la fine è ERROR_BROKEN_PIPE. Da un file 0 byte sono la fine.
+TEST(PrelevaFile, LaFineDiUnaPipeEDiUnFile) {
+    const struct {
+        bool pipe;
+        std::vector<risposta_file> risposte;
+        std::string letto;
+        std::ptrdiff_t fine;
+        std::size_t letture;
+    } casi[] = {
+        {true, {{true, "1 1", 0}, {true, "", 0}, {true, " 2016", 0}, {false, "", ERROR_BROKEN_PIPE}}, "1 1 2016", 0, 4},
+        {true, {{true, "", 0}, {true, "", 0}, {false, "", ERROR_HANDLE_EOF}}, "", 0, 3},
+        {false, {{true, "1 1", 0}, {true, "", 0}, {true, " 2016", 0}}, "1 1", 0, 2},
+        {true, {{true, "1", 0}, {false, "", ERROR_ACCESS_DENIED}}, "1", -1, 2},
+    };
+    for (const auto& c : casi) {
+        risposte_file = c.risposte;
+        date_file = 0;
+        file_ingresso f{nullptr, &file_finti, c.pipe};
+        std::string letto;
+        char blocco[64];
+        std::ptrdiff_t ultimo = 0;
+        while ((ultimo = PrelevaFile(&f, blocco, sizeof blocco)) > 0) {
+            letto.append(blocco, static_cast<std::size_t>(ultimo));
+        }
+        EXPECT_EQ(letto, c.letto) << c.pipe;
+        EXPECT_EQ(ultimo, c.fine) << c.pipe;
+        EXPECT_EQ(date_file, c.letture) << c.pipe;
+    }
 }
 
 }  // namespace

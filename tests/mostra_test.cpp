@@ -76,6 +76,11 @@ TEST(Mostra, Casi) {
         // Un carattere di quattro byte conta uno.
         {Ripeti("😀", 33), Ripeti("😀", 32) + "…"},
         {Ripeti("😀", 32), Ripeti("😀", 32)},
+        // Un byte non valido conta uno, anche se inizia bene una sequenza
+        // che non si completa: per un altro carattere o per la fine.
+        {Ripeti("\xf0\x9f\x98", 20), Ripeti("\\xf0\\x9f\\x98", 10) + "\\xf0\\x9f…"},
+        {std::string(30, 'a') + "\xf0\x9f\x98", std::string(30, 'a') + "\\xf0\\x9f…"},
+        {std::string(29, 'a') + "\xf0\x9f\x98", std::string(29, 'a') + "\\xf0\\x9f\\x98"},
     };
     for (const caso& c : casi) {
         EXPECT_EQ(Mostra(c.testo), c.mostrato) << testing::PrintToString(c.testo);

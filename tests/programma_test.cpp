@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -235,6 +234,27 @@ TEST(Programma, AttraversoPipe) {
     }
 }
 
+// Nel figlio: lo standard input da una pipe che contiene già `testo`.
+void IngressoDaPipe(const char* testo) {
+    int ingresso[2];
+    const auto n = static_cast<ssize_t>(std::strlen(testo));
+    if (pipe(ingresso) != 0 || write(ingresso[1], testo, static_cast<std::size_t>(n)) != n) {
+        _exit(126);
+    }
+    close(ingresso[1]);
+    dup2(ingresso[0], 0);
+    close(ingresso[0]);
+}
+
+// Nel figlio: `fd` su `percorso`.
+void Apri(int fd, const char* percorso, int modo) {
+    const int aperto = open(percorso, modo);
+    if (aperto < 0 || dup2(aperto, fd) != fd) {
+        _exit(126);
+    }
+    close(aperto);
+}
+
 // Esegue il programma con lo standard input preparato da `prepara` nel
 // processo figlio, e gli errori su un socket a pacchetti: ogni write(2)
 // del programma è un pacchetto, così si contano le scritture.
@@ -400,6 +420,67 @@ TEST(Programma, IngressoSenzaFine) {
     EXPECT_EQ(s.stato, 1);
 }
 
+// Cifre senza fine, come da `yes 9 | tr -d '\n'`: il programma smette di
+// leggere quando il numero è certamente fuori da int32, ed esce.
+TEST(Programma, CifreSenzaFine) {
+    const scritture s = EseguiConIngresso([] {
+        int ingresso[2];
+        if (pipe(ingresso) != 0) {
+            _exit(126);
+        }
+        if (fork() == 0) {
+            close(ingresso[0]);
+            const std::string nove(4096, '9');
+            while (write(ingresso[1], nove.data(), nove.size()) > 0) {
+            }
+            _exit(0);  // il programma ha chiuso la pipe
+        }
+        close(ingresso[1]);
+        dup2(ingresso[0], 0);
+        close(ingresso[0]);
+    });
+    EXPECT_EQ(s.uscita, prima_domanda);
+    EXPECT_EQ(s.errori, std::vector<std::string>{"giorni: prima data: il giorno deve essere tra -2147483648 e "
+                                                 "2147483647, non " +
+                                                 std::string(32, '9') + "…\n"});
+    EXPECT_EQ(s.stato, 1);
+}
+
+// Con un limite alla dimensione dei file (ulimit -f) lo standard output su
+// un file si riempie: con SIGXFSZ ignorato la scrittura non riuscita è la
+// riga d'errore; con il segnale predefinito il sistema termina il processo.
+TEST(Programma, LimiteDellaDimensioneDeiFile) {
+    char cartella[] = "/tmp/giorni-limite-XXXXXX";
+    ASSERT_NE(mkdtemp(cartella), nullptr) << std::strerror(errno);
+    static std::string file;
+    file = std::string(cartella) + "/uscita";
+    for (const bool ignorato : {true, false}) {
+        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        close(fd);
+        static bool ignora;
+        ignora = ignorato;
+        const scritture s = EseguiConIngresso([] {
+            IngressoDaPipe("1 1 2016 1 1 2017\n");
+            Apri(1, file.c_str(), O_WRONLY);
+            const rlimit trenta{30, 30};
+            if (setrlimit(RLIMIT_FSIZE, &trenta) != 0) {
+                _exit(126);
+            }
+            (void)std::signal(SIGXFSZ, ignora ? SIG_IGN : SIG_DFL);
+        });
+        if (ignorato) {
+            EXPECT_EQ(s.errori, std::vector<std::string>{"giorni: impossibile scrivere sullo standard output\n"});
+            EXPECT_EQ(s.stato, 1);
+        } else {
+            EXPECT_TRUE(s.errori.empty());
+            EXPECT_EQ(s.stato, -1) << "terminato da SIGXFSZ";
+        }
+    }
+    unlink(file.c_str());
+    rmdir(cartella);
+}
+
 // Un descrittore non bloccante (O_NONBLOCK è del file aperto, condiviso con
 // chi l'ha lasciato così): il programma attende i dati che arrivano più
 // tardi, come con un descrittore bloccante.
@@ -510,8 +591,9 @@ void AttendiCoda() {
     const int tty = open("/dev/tty", O_RDONLY);  // lo standard input può essere altrove
     (void)ioctl(tty, FIONREAD, &quanti);
     close(tty);
-    std::printf("in coda: %d\n", quanti);
-    std::fflush(stdout);
+    // Con write(2), non con stdio: il buffer di stdout del test è stato copiato da fork.
+    const std::string riga = "in coda: " + std::to_string(quanti) + "\n";
+    (void)write(1, riga.data(), riga.size());
     _exit(stato < 0 ? 126 : stato);
 }
 
@@ -566,27 +648,6 @@ int Recita(const scena& sc, std::string& schermo) {
     LeggiFinoAllaFine(pid, terminale, schermo);
     close(terminale);
     return Attendi(pid);
-}
-
-// Nel figlio: lo standard input da una pipe che contiene già `testo`.
-void IngressoDaPipe(const char* testo) {
-    int ingresso[2];
-    const auto n = static_cast<ssize_t>(std::strlen(testo));
-    if (pipe(ingresso) != 0 || write(ingresso[1], testo, static_cast<std::size_t>(n)) != n) {
-        _exit(126);
-    }
-    close(ingresso[1]);
-    dup2(ingresso[0], 0);
-    close(ingresso[0]);
-}
-
-// Nel figlio: `fd` su `percorso`.
-void Apri(int fd, const char* percorso, int modo) {
-    const int aperto = open(percorso, modo);
-    if (aperto < 0 || dup2(aperto, fd) != fd) {
-        _exit(126);
-    }
-    close(aperto);
 }
 
 // Nel figlio: cambia i modi del terminale.
