@@ -50,6 +50,9 @@ constexpr const char* fuori_da_32_bit = " deve essere tra -2147483648 e 21474836
 constexpr const char* mese_fuori = "il mese deve essere tra 1 e 12, non ";
 constexpr const char* anno_lontano = " è troppo lontano dal 1900: le date ammesse sono ";
 constexpr const char* data_lontana = " non è ";
+constexpr const char* si_scrive = ": si scrive ";
+// La data più lunga in un'altra forma che ComeSiScrive riconosce: 2016-01-01.
+constexpr std::size_t altra_forma_massima = 10;
 // Le due date, come le nomina un messaggio.
 constexpr const char* prima_data = "prima data: ";
 constexpr const char* seconda_data = "seconda data: ";
@@ -71,6 +74,8 @@ constexpr std::size_t messaggio_massimo = std::max({
     Lunghezza(errore_scrittura),
     Lunghezza(finito) + complemento_massimo,
     soggetto_massimo + Lunghezza(non_intero) + mostrato_massimo + Lunghezza("»"),
+    soggetto_massimo + Lunghezza(non_intero) + altra_forma_massima + Lunghezza("»") + Lunghezza(si_scrive) +
+        altra_forma_massima,
     soggetto_massimo + Lunghezza(fuori_da_32_bit) + numero_mostrato_massimo,
     Lunghezza(mese_fuori) + numero_mostrato_massimo,
     Lunghezza("l'anno ") + numero_mostrato_massimo + Lunghezza(anno_lontano) + Lunghezza(ammesse),
@@ -103,6 +108,50 @@ std::string FuoriDa32Bit(campo c, const std::string& cifre) {
             break;
     }
     return "l'anno " + Mostra(cifre) + anno_lontano + ammesse;
+}
+
+// Un gruppo di cifre senza gli zeri iniziali, salvo l'ultima cifra.
+std::string_view SenzaZeri(std::string_view cifre) {
+    return cifre.substr(std::min(cifre.find_first_not_of('0'), cifre.size() - 1));
+}
+
+// Se `testo` è una data scritta in un'altra forma comune, come si scrive
+// qui; altrimenti vuoto. L'altra forma è di tre gruppi di cifre separati
+// due volte dallo stesso segno tra '/', '.' e '-': giorno, mese e anno
+// (01/01/2016, 1.1.2016), o anno, mese e giorno se il primo gruppo ha
+// quattro cifre (2016-01-01). Giorno e mese hanno una o due cifre, l'anno
+// da una a quattro.
+std::string ComeSiScrive(std::string_view testo) {
+    const std::size_t primo = testo.find_first_of("/.-");
+    if (primo == std::string_view::npos || testo.size() > altra_forma_massima) {
+        return {};
+    }
+    const char segno = testo[primo];
+    std::string_view gruppi[3];
+    std::size_t n = 0;
+    for (std::size_t inizio = 0; inizio <= testo.size(); ++n) {
+        const std::size_t fine = std::min(testo.find(segno, inizio), testo.size());
+        if (n == 3) {
+            return {};
+        }
+        gruppi[n] = testo.substr(inizio, fine - inizio);
+        if (gruppi[n].empty() || gruppi[n].find_first_not_of("0123456789") != std::string_view::npos) {
+            return {};
+        }
+        inizio = fine + 1;
+    }
+    if (n != 3) {
+        return {};
+    }
+    const bool anno_primo = gruppi[0].size() == 4;
+    const std::string_view giorno = gruppi[anno_primo ? 2 : 0];
+    const std::string_view mese = gruppi[1];
+    const std::string_view anno = gruppi[anno_primo ? 0 : 2];
+    if (giorno.size() > 2 || mese.size() > 2 || anno.size() > 4) {
+        return {};
+    }
+    return si_scrive + std::string(SenzaZeri(giorno)) + " " + std::string(SenzaZeri(mese)) + " " +
+           std::string(SenzaZeri(anno));
 }
 
 // Legge una voce intera: salta gli spazi, poi prende i caratteri fino al
@@ -165,7 +214,9 @@ campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, con
         }
     }
     if (!numero || cifre == 0) {
-        return {0, nome + (Nome(quale).soggetto + (non_intero + Mostra(testo))) + "»"};
+        // Chi scrive una data in un'altra forma la scrive al posto del giorno.
+        const std::string come = quale == campo::giorno ? ComeSiScrive(testo) : std::string();
+        return {0, nome + (Nome(quale).soggetto + (non_intero + Mostra(testo))) + "»" + come};
     }
     const std::int64_t valore = negativo ? -assoluto : assoluto;
     if (valore < std::numeric_limits<std::int32_t>::min() || valore > std::numeric_limits<std::int32_t>::max()) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <regex>
 #include <sstream>
 
 #include "dialogo.h"
@@ -223,6 +224,31 @@ struct previsione {
 
 constexpr const char* ammesse = "tra 15 3 -5877590 e 17 10 5881389";
 
+// Il suggerimento per un giorno che è una data intera in un'altra forma:
+// g/m/aaaa, g.m.aaaa, g-m-aaaa, o aaaa-m-g, con lo stesso separatore.
+std::string Suggerimento(std::string_view voce) {
+    static const std::regex giorno_primo(R"(^(\d{1,2})([/.-])(\d{1,2})\2(\d{1,4})$)");
+    static const std::regex anno_primo(R"(^(\d{4})([/.-])(\d{1,2})\2(\d{1,2})$)");
+    const std::string testo(voce);
+    std::smatch parti;
+    std::string g;
+    std::string m;
+    std::string a;
+    if (std::regex_match(testo, parti, giorno_primo)) {
+        g = parti[1];
+        m = parti[3];
+        a = parti[4];
+    } else if (std::regex_match(testo, parti, anno_primo)) {
+        a = parti[1];
+        m = parti[3];
+        g = parti[4];
+    } else {
+        return "";
+    }
+    return ": si scrive " + std::to_string(std::stoi(g)) + " " + std::to_string(std::stoi(m)) + " " +
+           std::to_string(std::stoi(a));
+}
+
 previsione Prevedi(std::string_view ingresso) {
     struct nome_campo {
         const char* soggetto;
@@ -253,7 +279,8 @@ previsione Prevedi(std::string_view ingresso) {
                 case pezzo::finito:
                     return {1, uscita, nome + "l'ingresso è finito prima " + n.complemento + "\n", {}, ""};
                 case pezzo::non_intero:
-                    return {1, uscita, nome + n.soggetto + " deve essere un numero intero, non «", l.voce, "»\n"};
+                    return {1, uscita, nome + n.soggetto + " deve essere un numero intero, non «", l.voce,
+                            "»" + (c == 0 ? Suggerimento(l.voce) : "") + "\n"};
                 case pezzo::fuori:
                     return {1, uscita, nome + n.fuori_prima, l.voce, std::string(n.fuori_dopo) + "\n"};
             }

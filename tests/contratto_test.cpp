@@ -39,6 +39,15 @@ TEST(Contratto, RiconosceUnDialogoSbagliato) {
         {"1 1 2O16", 1, prima, "giorni: prima data: l'anno deve essere un numero intero, non «2O1»\n"},
         {"1 1 2O16x", 1, prima, "giorni: prima data: l'anno deve essere un numero intero, non «2O16»\n"},
         {"1 1 5881390", 1, prima, "giorni: prima data: l'anno porta la data 1 1 5881390 troppo lontano\n"},
+        // Il suggerimento per una data in un'altra forma: mancante, sbagliato o di troppo.
+        {"01/02/2016", 1, prima, "giorni: prima data: il giorno deve essere un numero intero, non «01/02/2016»\n"},
+        {"01/02/2016", 1, prima,
+         "giorni: prima data: il giorno deve essere un numero intero, non «01/02/2016»: si scrive 2 1 2016\n"},
+        {"1/2", 1, prima, "giorni: prima data: il giorno deve essere un numero intero, non «1/2»: si scrive 1 2\n"},
+        {"1 1/1/2016", 1, prima,
+         "giorni: prima data: il mese deve essere un numero intero, non «1/1/2016»: si scrive 1 1 2016\n"},
+        {"2016-12-31", 1, prima,
+         "giorni: prima data: il giorno deve essere un numero intero, non «2016-12-31»: si scrive 2016 12 31\n"},
     };
     for (const esecuzione& e : sbagliate) {
         EXPECT_NE(ConfrontaConModello(e.ingresso, e.stato, e.uscita, e.errori), "")

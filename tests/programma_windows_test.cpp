@@ -97,7 +97,8 @@ TEST(Programma, AttraversoPipe) {
         {"1 1 2017 1 1 2016", domande + "Giorni di differenza = -366\r\n", "", 0},
         {"15 3 -5877590 17 10 5881389", domande + "Giorni di differenza = 4294967295\r\n", "", 0},
         {"", prima, "giorni: prima data: l'ingresso è finito prima del giorno\r\n", 1},
-        {"1/1/2017\n", prima, "giorni: prima data: il giorno deve essere un numero intero, non «1/1/2017»\r\n", 1},
+        {"1/1/2017\n", prima,
+         "giorni: prima data: il giorno deve essere un numero intero, non «1/1/2017»: si scrive 1 1 2017\r\n", 1},
         {"1 1 2016 1 13 2017", domande, "giorni: seconda data: il mese deve essere tra 1 e 12, non 13\r\n", 1},
         {"\x1b[2J 1 2016", prima, "giorni: prima data: il giorno deve essere un numero intero, non «\\x1b[2J»\r\n", 1},
     };
