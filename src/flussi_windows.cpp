@@ -232,6 +232,25 @@ std::ptrdiff_t PrelevaDallaConsole(void* sorgente, char* blocco, std::size_t cap
     return 0;
 }
 
+bool ConsoleSoltantoSua(elenco_processi processi) {
+    unsigned long elenco[2] = {};
+    return processi(elenco, 2) == 1;
+}
+
+void AttendiInvio(console_ingresso& console, std::ptrdiff_t (*scrivi)(void* uscita, std::string_view dati),
+                  void* uscita) {
+    if (scrivi(uscita, "Premere Invio per chiudere.") < 0) {
+        return;
+    }
+    char blocco[64];
+    std::ptrdiff_t letti = 0;
+    while ((letti = PrelevaDallaConsole(&console, blocco, sizeof blocco)) > 0) {
+        if (std::string_view(blocco, static_cast<std::size_t>(letti)).find('\n') != std::string_view::npos) {
+            return;
+        }
+    }
+}
+
 int DialogoStandard() {
     const HANDLE ingresso = GetStdHandle(STD_INPUT_HANDLE);
     const HANDLE uscita = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -255,5 +274,12 @@ int DialogoStandard() {
         su_console ? nullptr : ChiudiFile,
         da_console ? ScartaConsole : nullptr,
     };
-    return DialogoSu(flussi);
+    const int stato = DialogoSu(flussi);
+    if (da_console && su_console &&
+        ConsoleSoltantoSua([](unsigned long* elenco, unsigned long capienza) -> unsigned long {
+            return GetConsoleProcessList(elenco, capienza);
+        })) {
+        AttendiInvio(console, ConsegnaConsole, uscita);
+    }
+    return stato;
 }

@@ -77,3 +77,17 @@ std::ptrdiff_t PrelevaFile(void* sorgente, char* blocco, std::size_t capienza);
 // un Ctrl-C (ERROR_OPERATION_ABORTED) non è la fine dell'ingresso: chiama `interrotta`, poi, se ritorna, si legge
 // ancora. Precondizione: capienza >= 6.
 std::ptrdiff_t PrelevaDallaConsole(void* sorgente, char* blocco, std::size_t capienza);
+
+// Chi avvia giorni.exe con un doppio clic gli dà una console sua, che si
+// chiude appena il processo finisce, con la risposta o l'errore ancora da
+// leggere. `processi` è GetConsoleProcessList.
+using elenco_processi = unsigned long (*)(unsigned long* elenco, unsigned long capienza);
+
+// Nessun altro processo (il prompt dei comandi, PowerShell, un terminale)
+// condivide la console.
+bool ConsoleSoltantoSua(elenco_processi processi);
+
+// Chiede con `scrivi` su `uscita` di premere Invio, poi legge dalla console
+// finché non arriva un Invio o la fine dell'ingresso.
+void AttendiInvio(console_ingresso& console, std::ptrdiff_t (*scrivi)(void* uscita, std::string_view dati),
+                  void* uscita);

@@ -2,7 +2,9 @@
 """giorni.exe in una console vera di wine, dentro tmux, come la usa una
 persona: si attende ogni domanda sullo schermo, si scrive la data con
 send-keys e si legge lo schermo con capture-pane. Ogni attesa ha un limite.
-Ogni caso ha un server tmux proprio, su un socket in una cartella
+wine dà a giorni.exe una console sua, come un doppio clic in Esplora
+risorse: dopo la risposta o l'errore il programma chiede un Invio prima di
+uscire, e la prova lo dà. Ogni caso ha un server tmux proprio, su un socket in una cartella
 temporanea e senza la configurazione dell'utente, così due prove insieme
 non si disturbano.
 
@@ -17,24 +19,30 @@ import time
 
 PRIMA = "Prima data (gg mm aaaa): "
 SECONDA = "Seconda data (gg mm aaaa): "
+INVIO = "Premere Invio per chiudere."
 ATTESA = 30  # secondi per ogni testo atteso; il primo avvio di wine è lento
 INIZIO = "--- giorni.exe ---"
 # Gli avvisi di wine stesso sulla console (per esempio di wine 10:
 # "error: XDG_RUNTIME_DIR is invalid or not set in the environment.").
 DI_WINE = ("error: ", "wine: ", "warning: ")
 
-# (righe scritte alla prima e alla seconda domanda, righe attese sullo schermo)
+# (righe scritte alla prima e alla seconda domanda, righe attese sullo
+# schermo, avviato dal prompt dei comandi)
 CASI = [
     (["1 1 2016", "1 1 2017"],
-     [PRIMA + "1 1 2016", SECONDA + "1 1 2017", "Giorni di differenza = 366", "stato 0"]),
+     [PRIMA + "1 1 2016", SECONDA + "1 1 2017", "Giorni di differenza = 366", INVIO, "stato 0"], False),
     (["1 1 2016", "1 1 perché"],
      [PRIMA + "1 1 2016", SECONDA + "1 1 perché",
-      "giorni: seconda data: l'anno deve essere un numero intero, non «perché»", "stato 1"]),
+      "giorni: seconda data: l'anno deve essere un numero intero, non «perché»", INVIO, "stato 1"], False),
     (["٣ 1 2016"],
-     [PRIMA + "٣ 1 2016", "giorni: prima data: il giorno deve essere un numero intero, non «٣»", "stato 1"]),
+     [PRIMA + "٣ 1 2016", "giorni: prima data: il giorno deve essere un numero intero, non «٣»", INVIO,
+      "stato 1"], False),
     (["1 1 5881390"],
      [PRIMA + "1 1 5881390", "giorni: prima data: 1 1 5881390 non è tra 15 3 -5877590 e 17 10 5881389",
-      "stato 1"]),
+      INVIO, "stato 1"], False),
+    # Con il prompt dei comandi sulla stessa console il programma esce subito.
+    (["1 1 2016", "1 1 2017"],
+     [PRIMA + "1 1 2016", SECONDA + "1 1 2017", "Giorni di differenza = 366", "stato 0"], True),
 ]
 
 
@@ -59,13 +67,16 @@ def attendi(socket, condizione, descrizione):
                          "\n".join(schermo(socket)))
 
 
-def prova(wine, exe, scritte, attese):
+def prova(wine, exe, scritte, attese, con_cmd):
     with tempfile.TemporaryDirectory(prefix="giorni-console-") as cartella:
         socket = os.path.join(cartella, "tmux")
         # Le righe del programma sono fra due marcatori: ciò che wine stesso
         # scrive sulla console, prima o dopo, non entra nel confronto.
-        comando = (f"echo {INIZIO}; {shlex.quote(wine)} {shlex.quote(exe)}; echo stato $?; "
-                   "sleep 600")
+        avvio = shlex.quote(exe)
+        if con_cmd:
+            # Il disco Z: di wine è la radice di Linux.
+            avvio = "cmd /c " + shlex.quote("Z:" + os.path.abspath(exe).replace("/", "\\"))
+        comando = f"echo {INIZIO}; {shlex.quote(wine)} {avvio}; echo stato $?; sleep 600"
         tmux(socket, "new-session", "-d", "-s", "prova", "-x", "150", "-y", "20", "bash", "-c", comando)
         try:
             for domanda, riga in zip([PRIMA, SECONDA], scritte):
@@ -73,6 +84,13 @@ def prova(wine, exe, scritte, attese):
                 attendi(socket, lambda r, d=domanda.rstrip(): Visibili(r)[-1:] == [d],
                         f"la domanda «{domanda.strip()}»")
                 tmux(socket, "send-keys", "-t", "prova", "-l", riga)
+                tmux(socket, "send-keys", "-t", "prova", "Enter")
+            if INVIO in attese:
+                # Il programma non è uscito: attende l'Invio.
+                attendi(socket, lambda r: Visibili(r)[-1:] == [INVIO], f"«{INVIO}»")
+                time.sleep(0.5)
+                if any(x.startswith("stato ") for x in schermo(socket)):
+                    raise AssertionError("il programma è uscito senza attendere l'Invio")
                 tmux(socket, "send-keys", "-t", "prova", "Enter")
             righe = attendi(socket, lambda r: any(x.startswith("stato ") for x in r), "lo stato di uscita")
             visibili = Visibili(righe)
@@ -99,9 +117,10 @@ def main():
     with tempfile.TemporaryDirectory(prefix="giorni-xdg-") as xdg:
         os.chmod(xdg, 0o700)
         os.environ.update(LC_ALL="C.UTF-8", LANG="C.UTF-8", WINEDEBUG="-all", XDG_RUNTIME_DIR=xdg)
-        for scritte, attese in CASI:
-            prova(wine, exe, scritte, attese)
-            print("console: " + " / ".join(scritte) + " -> " + attese[-2])
+        for scritte, attese, con_cmd in CASI:
+            prova(wine, exe, scritte, attese, con_cmd)
+            print("console" + (" del prompt dei comandi" if con_cmd else "") + ": " + " / ".join(scritte) +
+                  " -> " + next(r for r in attese if r.startswith(("Giorni", "giorni"))))
     print(f"{len(CASI)} passed, 0 failed")
 
 

@@ -282,4 +282,48 @@ TEST(PrelevaFile, LaFineDiUnaPipeEDiUnFile) {
     }
 }
 
+// Una console che è solo del programma (aperta con un doppio clic) si
+// chiude con lui: prima di uscire chiede un Invio, e legge fino a quello o
+// alla fine dell'ingresso. Con un altro processo sulla console, no.
+TEST(Console, SoltantoSua) {
+    EXPECT_TRUE(ConsoleSoltantoSua([](unsigned long* elenco, unsigned long) -> unsigned long {
+        elenco[0] = 7;
+        return 1;
+    }));
+    EXPECT_FALSE(ConsoleSoltantoSua([](unsigned long* elenco, unsigned long) -> unsigned long {
+        elenco[0] = 7;
+        elenco[1] = 8;
+        return 2;
+    }));
+    EXPECT_FALSE(ConsoleSoltantoSua([](unsigned long*, unsigned long) -> unsigned long { return 0; }));  // non riuscita
+}
+
+std::vector<std::string> consegne_console;
+
+std::ptrdiff_t ConsegnaFinta(void* /*uscita*/, std::string_view dati) {
+    consegne_console.emplace_back(dati);
+    return static_cast<std::ptrdiff_t>(dati.size());
+}
+
+TEST(Console, AttendiInvio) {
+    const struct {
+        std::vector<risposta> risposte;
+        std::size_t letture;
+    } casi[] = {
+        {{{true, L"\r\n", 0}, {true, L"altro\r\n", 0}}, 1},
+        {{{true, L"x", 0}, {true, L"y\r\n", 0}, {true, L"altro\r\n", 0}}, 2},
+        {{{true, L"", 0}}, 1},                                   // la fine dell'ingresso
+        {{{true, L"\x1a\r\n", 0}, {true, L"altro\r\n", 0}}, 1},  // Ctrl-Z
+    };
+    for (const auto& c : casi) {
+        risposte = c.risposte;
+        date = 0;
+        consegne_console.clear();
+        console_ingresso console{nullptr, &finte, nullptr, {true, 0, false}};
+        AttendiInvio(console, ConsegnaFinta, nullptr);
+        EXPECT_EQ(consegne_console, std::vector<std::string>{"Premere Invio per chiudere."});
+        EXPECT_EQ(date, c.letture);
+    }
+}
+
 }  // namespace
