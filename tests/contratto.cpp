@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <regex>
 #include <sstream>
 
 #include "dialogo.h"
@@ -227,26 +226,33 @@ constexpr const char* ammesse = "tra 15 3 -5877590 e 17 10 5881389";
 // Il suggerimento per un giorno che è una data intera in un'altra forma:
 // g/m/aaaa, g.m.aaaa, g-m-aaaa, o aaaa-m-g, con lo stesso separatore.
 std::string Suggerimento(std::string_view voce) {
-    static const std::regex giorno_primo(R"(^(\d{1,2})([/.-])(\d{1,2})\2(\d{1,4})$)");
-    static const std::regex anno_primo(R"(^(\d{4})([/.-])(\d{1,2})\2(\d{1,2})$)");
-    const std::string testo(voce);
-    std::smatch parti;
-    std::string g;
-    std::string m;
-    std::string a;
-    if (std::regex_match(testo, parti, giorno_primo)) {
-        g = parti[1];
-        m = parti[3];
-        a = parti[4];
-    } else if (std::regex_match(testo, parti, anno_primo)) {
-        a = parti[1];
-        m = parti[3];
-        g = parti[4];
-    } else {
-        return "";
+    for (const char separatore : {'/', '.', '-'}) {
+        std::string parti[3];
+        std::size_t n = 0;
+        bool cifre = true;
+        for (const char c : voce) {
+            if (c == separatore) {
+                ++n;
+            } else if (n < 3 && c >= '0' && c <= '9') {
+                parti[n] += c;
+            } else {
+                cifre = false;
+            }
+        }
+        if (!cifre || n != 2) {
+            continue;
+        }
+        const std::size_t g = parti[0].size() == 4 ? 2 : 0;  // con l'anno primo, il giorno è l'ultimo
+        const std::size_t a = 2 - g;
+        const bool lunghezze = !parti[g].empty() && parti[g].size() <= 2 && !parti[1].empty() && parti[1].size() <= 2 &&
+                               !parti[a].empty() && parti[a].size() <= 4;
+        if (!lunghezze) {
+            return "";
+        }
+        return ": si scrive " + std::to_string(std::stoi(parti[g])) + " " + std::to_string(std::stoi(parti[1])) + " " +
+               std::to_string(std::stoi(parti[a]));
     }
-    return ": si scrive " + std::to_string(std::stoi(g)) + " " + std::to_string(std::stoi(m)) + " " +
-           std::to_string(std::stoi(a));
+    return "";
 }
 
 previsione Prevedi(std::string_view ingresso) {
