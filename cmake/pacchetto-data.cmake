@@ -3,3 +3,11 @@
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} OR "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   set(ENV{SOURCE_DATE_EPOCH} "${CPACK_GIORNI_DATA_VERSIONE}")
 endif()
+
+# Ogni pacchetto con i suoi file: la licenza e la cronologia di Debian e le
+# eccezioni di lintian nel .deb, la licenza marcata %license nel .rpm.
+if(CPACK_GENERATOR STREQUAL "DEB")
+  set(CPACK_COMPONENTS_ALL programma documenti debian)
+elseif(CPACK_GENERATOR STREQUAL "RPM")
+  set(CPACK_COMPONENTS_ALL programma rpm)
+endif()
