@@ -118,6 +118,7 @@ constexpr chiamate_file del_file{
         return letto;
     },
     [] { return static_cast<unsigned long>(GetLastError()); },
+    [](void* handle) { return PeekNamedPipe(handle, nullptr, 0, nullptr, nullptr, nullptr) != 0; },
 };
 
 bool Console(HANDLE handle) {
@@ -159,7 +160,7 @@ std::ptrdiff_t PrelevaFile(void* sorgente, char* blocco, std::size_t capienza) {
             const unsigned long errore = f.chiamate->errore();
             return errore == ERROR_BROKEN_PIPE || errore == ERROR_HANDLE_EOF ? 0 : -1;
         }
-        if (letti > 0 || !f.pipe) {
+        if (letti > 0 || !f.pipe || !f.chiamate->aperta(f.handle)) {
             return static_cast<std::ptrdiff_t>(letti);
         }
     }

@@ -57,6 +57,8 @@ struct chiamate_file {
     bool (*leggi)(void* handle, char* blocco, unsigned long capienza, unsigned long& letti);
     // GetLastError dopo `leggi`.
     unsigned long (*errore)();
+    // Chi scrive sulla pipe la tiene ancora aperta (PeekNamedPipe riesce).
+    bool (*aperta)(void* handle);
 };
 
 // Una pipe o un file da cui si legge.
@@ -66,9 +68,11 @@ struct file_ingresso {
     bool pipe;  // la fine di una pipe è ERROR_BROKEN_PIPE, non una lettura di 0 byte
 };
 
-// Un prelievo (flussi.h) da `sorgente`, un file_ingresso. Da una pipe una
-// lettura riuscita di 0 byte (chi scrive ha scritto 0 byte) non è la fine:
-// si legge ancora.
+// Un prelievo (flussi.h) da `sorgente`, un file_ingresso. Da una pipe che
+// chi scrive tiene aperta, una lettura riuscita di 0 byte (chi scrive ha
+// scritto 0 byte) non è la fine: si legge ancora. La fine di una pipe è
+// ERROR_BROKEN_PIPE o, dove il sistema la dà come 0 byte (wine con una pipe
+// di Unix), una pipe che non è più aperta.
 std::ptrdiff_t PrelevaFile(void* sorgente, char* blocco, std::size_t capienza);
 
 // Un prelievo (flussi.h) dalla console `sorgente`, una console_ingresso, in

@@ -249,10 +249,12 @@ constexpr chiamate_file file_finti{
         return r.riuscita;
     },
     [] { return ultimo_errore; },
+    [](void* /*handle*/) { return date_file < risposte_file.size(); },  // aperta finché ha altre risposte
 };
 
-// Da una pipe una lettura riuscita di 0 byte viene da chi ha scritto 0
-// byte: la fine è ERROR_BROKEN_PIPE. Da un file 0 byte sono la fine.
+// Da una pipe aperta una lettura riuscita di 0 byte viene da chi ha scritto
+// 0 byte: la fine è ERROR_BROKEN_PIPE, o 0 byte da una pipe che non è più
+// aperta. Da un file 0 byte sono la fine.
 TEST(PrelevaFile, LaFineDiUnaPipeEDiUnFile) {
     const struct {
         bool pipe;
@@ -263,6 +265,7 @@ TEST(PrelevaFile, LaFineDiUnaPipeEDiUnFile) {
     } casi[] = {
         {true, {{true, "1 1", 0}, {true, "", 0}, {true, " 2016", 0}, {false, "", ERROR_BROKEN_PIPE}}, "1 1 2016", 0, 4},
         {true, {{true, "", 0}, {true, "", 0}, {false, "", ERROR_HANDLE_EOF}}, "", 0, 3},
+        {true, {{true, "1 1 2016", 0}, {true, "", 0}}, "1 1 2016", 0, 2},  // 0 byte, e la pipe è chiusa
         {false, {{true, "1 1", 0}, {true, "", 0}, {true, " 2016", 0}}, "1 1", 0, 2},
         {true, {{true, "1", 0}, {false, "", ERROR_ACCESS_DENIED}}, "1", -1, 2},
     };
