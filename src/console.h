@@ -1,0 +1,81 @@
+#pragma once
+
+// La console di Windows senza Windows: le conversioni tra l'UTF-8 del
+// dialogo e l'UTF-16 della console, la lettura della console attraverso
+// chiamate date da chi la usa, e l'attesa dell'Invio prima di chiudere. Si
+// compila su ogni sistema, così i test e il fuzzer la provano anche su Linux;
+// flussi_windows.cpp le dà le chiamate vere.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+struct margine;
+
+// Ciò che ReadConsoleW lascia in GetLastError quando un Ctrl-C ne
+// interrompe la lettura (ERROR_OPERATION_ABORTED).
+inline constexpr unsigned long lettura_interrotta = 995;
+
+// I caratteri UTF-8 all'inizio di `testo`, in UTF-16. `usati` dice quanti
+// byte sono stati convertiti: i byte che restano sono l'inizio di un
+// carattere interrotto dalla fine di `testo` (al più 3), da convertire con
+// quelli che seguiranno. Un byte che non è UTF-8 valido diventa U+FFFD.
+std::wstring Utf16(std::string_view testo, std::size_t& usati);
+
+// Ciò che la lettura dalla console ricorda da un blocco al successivo.
+struct lettura_console {
+    bool inizio_riga;  // il prossimo carattere apre una riga
+    wchar_t sospeso;   // un surrogato alto in attesa del basso, o 0
+    bool finita;       // si è letta una riga che inizia con Ctrl-Z
+};
+
+// Un blocco letto con ReadConsoleW, in UTF-8. Una coppia di surrogati
+// spezzata tra due blocchi si ricompone; un surrogato isolato diventa
+// U+FFFD. Una riga che inizia con Ctrl-Z (U+001A) è la fine dell'ingresso:
+// di quella riga non si converte nulla e `lettura.finita` diventa vero. Alla
+// riga del Ctrl-Z nessun surrogato è in attesa: l'a capo che la precede l'ha
+// già risolto. Un Ctrl-Z altrove è un carattere come gli altri.
+// Precondizione: !lettura.finita; all'inizio `lettura` è {true, 0, false}.
+std::string DallaConsole(std::wstring_view blocco, lettura_console& lettura);
+
+// Le chiamate con cui si legge una console: nei test, altre.
+struct chiamate_console {
+    // ReadConsoleW di al più `capienza` caratteri; false se non riesce.
+    bool (*leggi)(void* handle, wchar_t* larghi, unsigned long capienza, unsigned long& letti);
+    // GetLastError dopo `leggi`.
+    unsigned long (*errore)();
+    // Un Ctrl-C ha interrotto la lettura: nel sistema termina il processo
+    // come il Ctrl-C, con STATUS_CONTROL_C_EXIT, e non ritorna.
+    void (*interrotta)();
+};
+
+// Una console da cui si legge.
+struct console_ingresso {
+    void* handle;
+    const chiamate_console* chiamate;
+    margine* schermo;  // il cursore del terminale degli errori, o nullo
+    lettura_console lettura;
+};
+
+// Un prelievo (flussi.h) dalla console `sorgente`, una console_ingresso, in
+// UTF-8. Un blocco che dà solo un surrogato alto non è la fine: si legge
+// ancora; alla fine dell'ingresso un surrogato alto in attesa diventa
+// U+FFFD. Una lettura di 0 caratteri interrotta da un Ctrl-C
+// (`lettura_interrotta`) non è la fine dell'ingresso: chiama `interrotta`,
+// poi, se ritorna, si legge ancora.
+// Precondizione: capienza >= 6.
+std::ptrdiff_t PrelevaDallaConsole(void* sorgente, char* blocco, std::size_t capienza);
+
+// Chi avvia giorni.exe con un doppio clic gli dà una console sua, che si
+// chiude appena il processo finisce, con la risposta o l'errore ancora da
+// leggere. `processi` è GetConsoleProcessList.
+using elenco_processi = unsigned long (*)(unsigned long* elenco, unsigned long capienza);
+
+// Nessun altro processo (il prompt dei comandi, PowerShell, un terminale)
+// condivide la console.
+bool ConsoleSoltantoSua(elenco_processi processi);
+
+// Chiede con `scrivi` su `uscita` di premere Invio, poi legge dalla console
+// finché non arriva un Invio o la fine dell'ingresso.
+void AttendiInvio(console_ingresso& console, std::ptrdiff_t (*scrivi)(void* uscita, std::string_view dati),
+                  void* uscita);

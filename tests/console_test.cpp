@@ -1,0 +1,275 @@
+// Le conversioni tra UTF-8 e l'UTF-16 della console di Windows, la lettura
+// della console attraverso chiamate finte e l'attesa dell'Invio: su ogni
+// sistema.
+#include "console.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "flussi.h"
+
+namespace {
+
+constexpr unsigned long handle_non_valido = 6;  // ERROR_INVALID_HANDLE, un guasto qualsiasi
+
+TEST(Utf16, CaratteriCompletiEInterrotti) {
+    struct caso {
+        std::string testo;
+        std::wstring larghi;
+        std::size_t usati;
+    };
+    const caso casi[] = {
+        {"", L"", 0},
+        {"366\n", L"366\n", 4},
+        {"«perché»", L"\u00abperch\u00e9\u00bb", 11},
+        {"٣ 日本", L"\u0663 \u65e5\u672c", 9},
+        {"\xf0\x9f\x98\x80", std::wstring{0xD83D, 0xDE00}, 4},  // oltre U+FFFF: una coppia di surrogati
+        {"\xf4\x8f\xbf\xbf", std::wstring{0xDBFF, 0xDFFF}, 4},  // U+10FFFF
+        {"a\xc3", L"a", 1},                                     // interrotto dalla fine: resta
+        {"a\xe2\x82", L"a", 1},
+        {"a\xf0\x9f\x98", L"a", 1},
+        {"\xff"
+         "a",
+         std::wstring{0xFFFD, L'a'}, 2},  // non valido: sostituito
+        {"\xe2\x82"
+         "a",
+         std::wstring{0xFFFD, L'a'}, 3},                            // interrotto da un altro carattere
+        {"\xed\xa0\x80", std::wstring{0xFFFD, 0xFFFD, 0xFFFD}, 3},  // surrogato in UTF-8
+        {"\xc0\xaf", std::wstring{0xFFFD, 0xFFFD}, 2},              // forma troppo lunga
+    };
+    for (const caso& c : casi) {
+        std::size_t usati = 99;
+        EXPECT_EQ(Utf16(c.testo, usati), c.larghi) << c.testo;
+        EXPECT_EQ(usati, c.usati) << c.testo;
+    }
+}
+
+// Un carattere diviso tra due scritture si converte intero con la seconda.
+TEST(Utf16, UnCarattereDivisoTraDueBlocchi) {
+    const std::string testo = "non «perché» 😀";
+    const std::wstring atteso = L"non \u00abperch\u00e9\u00bb " + std::wstring{0xD83D, 0xDE00};
+    for (std::size_t taglio = 0; taglio <= testo.size(); ++taglio) {
+        std::size_t usati = 0;
+        std::wstring larghi = Utf16(testo.substr(0, taglio), usati);
+        ASSERT_LE(taglio - usati, 3U);
+        std::size_t resto = 0;
+        larghi += Utf16(testo.substr(usati), resto);
+        EXPECT_EQ(resto, testo.size() - usati);
+        EXPECT_EQ(larghi, atteso) << taglio;
+    }
+}
+
+std::string Leggi(const std::vector<std::wstring>& blocchi, lettura_console& lettura) {
+    std::string testo;
+    for (const std::wstring& b : blocchi) {
+        if (lettura.finita) {
+            break;
+        }
+        testo += DallaConsole(b, lettura);
+    }
+    return testo;
+}
+
+TEST(DallaConsole, TestoESurrogati) {
+    struct caso {
+        std::vector<std::wstring> blocchi;
+        std::string testo;
+    };
+    const caso casi[] = {
+        {{L"1 1 2016\r\n"}, "1 1 2016\r\n"},
+        {{L"1 1 perch\u00e9\r\n"}, "1 1 perché\r\n"},
+        {{L"\u0663 1 2016\r\n"}, "٣ 1 2016\r\n"},
+        {{std::wstring{0xD83D, 0xDE00}}, "😀"},
+        {{std::wstring{0xD83D}, std::wstring{0xDE00, L'\r', L'\n'}}, "😀\r\n"},  // coppia divisa tra due blocchi
+        {{std::wstring{0xDE00, L'a'}},
+         "\xef\xbf\xbd"
+         "a"},  // surrogato basso isolato
+        {{std::wstring{0xD83D, L'a'}},
+         "\xef\xbf\xbd"
+         "a"},  // alto senza basso
+    };
+    for (const caso& c : casi) {
+        lettura_console lettura{true, 0, false};
+        EXPECT_EQ(Leggi(c.blocchi, lettura), c.testo);
+        EXPECT_FALSE(lettura.finita);
+    }
+}
+
+// Ctrl-Z all'inizio di una riga è la fine dell'ingresso; altrove è un carattere.
+TEST(DallaConsole, CtrlZ) {
+    struct caso {
+        std::vector<std::wstring> blocchi;
+        std::string testo;
+        bool finita;
+    };
+    const caso casi[] = {
+        {{L"\x1a\r\n"}, "", true},
+        {{L"1 1 2016\r\n", L"\x1a\r\n", L"1 1 2017\r\n"}, "1 1 2016\r\n", true},
+        {{L"1 1 2016\r\n\x1a\r\n"}, "1 1 2016\r\n", true},
+        {{L"\x1a"
+          L"abc\r\n"},
+         "",
+         true},
+        {{L"1\x1a 1 2016\r\n"}, "1\x1a 1 2016\r\n", false},
+        {{L"1 1 20",
+          L"\x1a"
+          L"16\r\n"},
+         "1 1 20\x1a"
+         "16\r\n",
+         false},  // a metà di una riga lunga
+        {{L"1 1 2016\r\n", L" \x1a\r\n"}, "1 1 2016\r\n \x1a\r\n", false},
+    };
+    for (const caso& c : casi) {
+        lettura_console lettura{true, 0, false};
+        EXPECT_EQ(Leggi(c.blocchi, lettura), c.testo);
+        EXPECT_EQ(lettura.finita, c.finita);
+    }
+}
+
+// Una console finta: ogni lettura dà la prossima risposta della lista.
+struct risposta {
+    bool riuscita;
+    std::wstring testo;
+    unsigned long errore;  // ciò che GetLastError direbbe dopo
+};
+std::vector<risposta> risposte;
+std::size_t date = 0;
+unsigned long ultimo_errore = 0;
+int interruzioni = 0;
+
+bool LeggiFinta(void* /*handle*/, wchar_t* larghi, unsigned long capienza, unsigned long& letti) {
+    const risposta r = date < risposte.size() ? risposte[date] : risposta{true, L"", 0};
+    ++date;
+    letti = static_cast<unsigned long>(std::min<std::size_t>(r.testo.size(), capienza));
+    std::wstring::traits_type::copy(larghi, r.testo.data(), letti);
+    ultimo_errore = r.errore;
+    return r.riuscita;
+}
+
+constexpr chiamate_console finte{
+    LeggiFinta,
+    [] { return ultimo_errore; },
+    [] { ++interruzioni; },
+};
+
+// Ciò che i prelievi danno fino alla fine o a un guasto, e come finiscono.
+std::string PrelevaTutto(console_ingresso& console, std::ptrdiff_t& ultimo) {
+    std::string letto;
+    char blocco[64];
+    while ((ultimo = PrelevaDallaConsole(&console, blocco, sizeof blocco)) > 0) {
+        letto.append(blocco, static_cast<std::size_t>(ultimo));
+    }
+    return letto;
+}
+
+// Un Ctrl-C fa tornare ReadConsoleW con 0 caratteri e lettura_interrotta
+// poco prima che il gestore della console termini il processo: non è la fine
+// dell'ingresso, ma un'interruzione.
+TEST(DallaConsole, CtrlCNonELaFine) {
+    const struct {
+        std::vector<risposta> risposte;
+        std::string letto;
+        std::ptrdiff_t fine;  // 0 la fine, -1 un guasto
+        int interruzioni;
+    } casi[] = {
+        {{{true, L"", lettura_interrotta}, {true, L"1 1 2016\r\n", 0}}, "1 1 2016\r\n", 0, 1},
+        {{{false, L"", lettura_interrotta}, {true, L"1 1\r\n", 0}}, "1 1\r\n", 0, 1},
+        {{{true, L"1\r\n", 0}, {true, L"", lettura_interrotta}, {true, L"", lettura_interrotta}}, "1\r\n", 0, 2},
+        {{{true, L"", 0}}, "", 0, 0},                    // 0 caratteri senza Ctrl-C: la fine
+        {{{false, L"", handle_non_valido}}, "", -1, 0},  // un guasto
+        {{{true, L"1 1 2016\r\n", 0}, {true, L"\x1a\r\n", 0}}, "1 1 2016\r\n", 0, 0},  // Ctrl-Z
+    };
+    for (const auto& c : casi) {
+        risposte = c.risposte;
+        date = 0;
+        interruzioni = 0;
+        console_ingresso console{nullptr, &finte, nullptr, {true, 0, false}};
+        std::ptrdiff_t fine = 1;
+        EXPECT_EQ(PrelevaTutto(console, fine), c.letto) << c.letto;
+        EXPECT_EQ(fine, c.fine) << c.letto;
+        EXPECT_EQ(interruzioni, c.interruzioni) << c.letto;
+    }
+}
+
+// La riga del Ctrl-Z, chiusa dall'Invio, riporta il cursore al margine.
+TEST(DallaConsole, CtrlZRiportaAlMargine) {
+    risposte = {{true, L"\x1a\r\n", 0}};
+    date = 0;
+    margine schermo;
+    schermo.dove = cursore::dopo_battuto;
+    console_ingresso console{nullptr, &finte, &schermo, {true, 0, false}};
+    std::ptrdiff_t fine = 1;
+    EXPECT_EQ(PrelevaTutto(console, fine), "");
+    EXPECT_EQ(fine, 0);
+    EXPECT_EQ(schermo.dove, cursore::al_margine);
+}
+
+// Un surrogato alto che nessun basso segue prima della fine non si perde:
+// diventa U+FFFD, come ogni surrogato isolato, e l'errore lo mostra.
+TEST(DallaConsole, SurrogatoAltoAllaFine) {
+    const struct {
+        std::vector<risposta> risposte;
+        std::string letto;
+    } casi[] = {
+        {{{true, L"1 1 " + std::wstring{0xD83D}, 0}, {true, L"", 0}}, "1 1 \xef\xbf\xbd"},
+        {{{true, std::wstring{0xD83D}, 0}, {true, L"", 0}}, "\xef\xbf\xbd"},
+        {{{true, std::wstring{0xD83D}, 0}, {true, std::wstring{0xDE00}, 0}, {true, L"", 0}}, "\xf0\x9f\x98\x80"},
+    };
+    for (const auto& c : casi) {
+        risposte = c.risposte;
+        date = 0;
+        console_ingresso console{nullptr, &finte, nullptr, {true, 0, false}};
+        std::ptrdiff_t fine = 1;
+        EXPECT_EQ(PrelevaTutto(console, fine), c.letto);
+        EXPECT_EQ(fine, 0);
+    }
+}
+
+// Una console che è solo del programma (aperta con un doppio clic) si
+// chiude con lui: prima di uscire chiede un Invio, e legge fino a quello o
+// alla fine dell'ingresso. Con un altro processo sulla console, no.
+TEST(Console, SoltantoSua) {
+    EXPECT_TRUE(ConsoleSoltantoSua([](unsigned long* elenco, unsigned long) -> unsigned long {
+        elenco[0] = 7;
+        return 1;
+    }));
+    EXPECT_FALSE(ConsoleSoltantoSua([](unsigned long* elenco, unsigned long) -> unsigned long {
+        elenco[0] = 7;
+        elenco[1] = 8;
+        return 2;
+    }));
+    EXPECT_FALSE(ConsoleSoltantoSua([](unsigned long*, unsigned long) -> unsigned long { return 0; }));  // non riuscita
+}
+
+std::vector<std::string> consegne_console;
+
+std::ptrdiff_t ConsegnaFinta(void* /*uscita*/, std::string_view dati) {
+    consegne_console.emplace_back(dati);
+    return static_cast<std::ptrdiff_t>(dati.size());
+}
+
+TEST(Console, AttendiInvio) {
+    const struct {
+        std::vector<risposta> risposte;
+        std::size_t letture;
+    } casi[] = {
+        {{{true, L"\r\n", 0}, {true, L"altro\r\n", 0}}, 1},
+        {{{true, L"x", 0}, {true, L"y\r\n", 0}, {true, L"altro\r\n", 0}}, 2},
+        {{{true, L"", 0}}, 1},                                   // la fine dell'ingresso
+        {{{true, L"\x1a\r\n", 0}, {true, L"altro\r\n", 0}}, 1},  // Ctrl-Z
+    };
+    for (const auto& c : casi) {
+        risposte = c.risposte;
+        date = 0;
+        consegne_console.clear();
+        console_ingresso console{nullptr, &finte, nullptr, {true, 0, false}};
+        AttendiInvio(console, ConsegnaFinta, nullptr);
+        EXPECT_EQ(consegne_console, std::vector<std::string>{"Premere Invio per chiudere."});
+        EXPECT_EQ(date, c.letture);
+    }
+}
+
+}  // namespace
