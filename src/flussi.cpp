@@ -6,11 +6,21 @@
 
 namespace {
 
-// Dove resta il cursore dopo `testo`, scritto dal programma o ripetuto dal
-// terminale: senza elaborazione dell'uscita un \n scende di una riga ma
-// non torna alla prima colonna.
+// Se dopo `testo`, scritto dal programma, il cursore è al margine: senza
+// elaborazione dell'uscita un \n scende di una riga ma non torna alla
+// prima colonna.
 bool FinisceAlMargine(std::string_view testo, bool elaborato) {
     return testo.ends_with(elaborato ? "\n" : "\r\n");
+}
+
+// Lo stesso per `eco`, ripetuto dal terminale da `prima`: l'eco di \r è ^M
+// (ECHOCTL, il predefinito), e senza elaborazione dell'uscita un'eco resta
+// al margine solo se c'era e se è fatta soltanto di \n.
+bool EcoAlMargine(std::string_view eco, bool elaborato, cursore prima) {
+    if (elaborato) {
+        return eco.ends_with('\n');
+    }
+    return prima == cursore::al_margine && eco.find_first_not_of('\n') == std::string_view::npos;
 }
 
 bool VaACapo(a_capo prima, cursore dove) {
@@ -93,7 +103,9 @@ lettore::int_type lettore::underflow() {
         const std::size_t prima = std::min(eco.size(), schermo->gia_ripetuti);
         schermo->gia_ripetuti -= prima;
         if (prima < eco.size()) {
-            schermo->dove = FinisceAlMargine(eco, schermo->elaborato) ? cursore::al_margine : cursore::dopo_battuto;
+            const std::string_view dopo = eco.substr(prima);
+            schermo->dove =
+                EcoAlMargine(dopo, schermo->elaborato, schermo->dove) ? cursore::al_margine : cursore::dopo_battuto;
         }
     }
     setg(blocco, blocco, blocco + letti);

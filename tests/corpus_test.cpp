@@ -8,6 +8,9 @@
 #include <string>
 
 #include "contratto.h"
+#ifdef GIORNI_CORPUS_FLUSSI
+#include "prova_flussi.h"
+#endif
 
 namespace {
 
@@ -21,5 +24,19 @@ TEST(Corpus, OgniIngressoRispettaIlContratto) {
     }
     EXPECT_GE(visitati, 40);
 }
+
+#ifdef GIORNI_CORPUS_FLUSSI
+// Lo stesso per il fuzzer dello strato dei flussi.
+TEST(Corpus, OgniCopioneDeiFlussi) {
+    int visitati = 0;
+    for (const auto& voce : std::filesystem::directory_iterator(GIORNI_CORPUS_FLUSSI)) {
+        std::ifstream file(voce.path(), std::ios::binary);
+        const std::string dati{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(ControllaFlussi(dati), "") << voce.path();
+        ++visitati;
+    }
+    EXPECT_GE(visitati, 10);
+}
+#endif
 
 }  // namespace

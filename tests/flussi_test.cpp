@@ -165,6 +165,8 @@ TEST(Scrittore, LaRigaDErroreEIlRisultatoCominciano) {
         {{{}, 0, true, true, false}, "\r\ngiorni: x\n", "G\n"},                    // modo raw
         {{{"1 1 2O16\r"}, 0, true, true, false}, "\r\ngiorni: x\n", "\r\nG\n"},
         {{{"1 1 2O16\n"}, 0, true, true, false}, "\r\ngiorni: x\n", "\r\nG\n"},  // \n non torna alla colonna 0
+        {{{"\n"}, 0, true, false, false}, "giorni: x\n", "G\n"},  // un \n dal margine resta nella colonna 0
+        {{{"1\n"}, 0, true, false, false}, "\r\ngiorni: x\n", "G\n"},
     };
     for (const auto& c : casi) {
         const std::string righe = testing::PrintToString(c.t.righe) + " in coda " + std::to_string(c.t.in_coda);

@@ -1,0 +1,497 @@
+#include "prova_flussi.h"
+
+#include <poll.h>
+#include <sys/types.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "contratto.h"
+#include "flussi.h"
+#include "flussi_posix.h"
+#include "utf8.h"
+
+namespace {
+
+// I byte del copione, uno alla volta; finiti, 0: da lì ogni chiamata
+// riesce per intero.
+struct copione {
+    std::string_view dati;
+    std::size_t pos;
+};
+
+unsigned Prossimo(copione& c) {
+    return c.pos < c.dati.size() ? static_cast<unsigned char>(c.dati[c.pos++]) : 0U;
+}
+
+// ----- Il dialogo sopra chiamate POSIX finte -----
+
+enum class guasto : std::uint8_t { nessuno, lettura, uscita, errori };
+
+// Una prova del dialogo: la configurazione, il copione e ciò che si è visto.
+// Il terminale degli errori, se c'è, è finto: sa in che colonna sta il
+// cursore, dalle scritture del programma e dall'eco di ciò che si batte.
+struct prova_posix {
+    copione c;
+    std::string ingresso;
+    std::size_t battuti;  // i byte dell'ingresso che ci sono già (tutti, se non viene dal terminale)
+    std::size_t letti;
+    bool terminale;  // lo standard error è il terminale
+    bool eco;        // lo standard input è il terminale, che ripete ciò che si batte
+    bool uscita_sullo_schermo;
+    bool elaborato;  // \n riporta alla colonna 0
+    bool canonico;   // una lettura dà una riga
+    bool guasto_ammesso;
+    guasto fatto;
+    std::vector<std::string> consegne[3];
+    std::size_t colonna;
+    std::size_t continuazioni;  // i byte che mancano al carattere UTF-8 cominciato
+    bool ultimo_del_programma;  // l'ultima cosa sullo schermo è del programma, non un'eco
+    // La prossima scrittura è la prima di una consegna. Solo lì una
+    // scrittura si guasta per sempre: dopo una parte già scritta, dove resti
+    // il cursore non lo sa nemmeno il programma.
+    bool inizio_consegna;
+    std::string difetto;
+};
+prova_posix p;
+
+ssize_t Errore(int e) {
+    errno = e;
+    return -1;
+}
+
+bool SulloSchermo(int fd) {
+    return p.terminale && (fd == 2 || (fd == 1 && p.uscita_sullo_schermo));
+}
+
+// Un byte sullo schermo, scritto dal programma o ripetuto dal terminale:
+// senza elaborazione dell'uscita \n scende di una riga e basta; l'eco di un
+// controllo (anche di \r) è ^X, come con ECHOCTL, che è il predefinito.
+void Mostra(char b, bool del_programma) {
+    if (b == '\n') {
+        p.colonna = p.elaborato ? 0 : p.colonna;
+    } else if (del_programma && b == '\r') {
+        p.colonna = 0;
+    } else if (!del_programma && static_cast<unsigned char>(b) < 0x20 && b != '\t') {
+        p.colonna += 2;
+    } else if (p.continuazioni > 0 && (static_cast<unsigned char>(b) & 0xC0U) == 0x80) {
+        --p.continuazioni;  // dentro un carattere UTF-8
+    } else {
+        ++p.colonna;  // un carattere, o un byte non valido mostrato da solo
+        const auto primo = static_cast<unsigned char>(b);
+        p.continuazioni = primo >= 0xF0 ? 3 : primo >= 0xE0 ? 2 : primo >= 0xC0 ? 1 : 0;
+    }
+    if (b == '\n' || b == '\r' || static_cast<unsigned char>(b) < 0x20) {
+        p.continuazioni = 0;
+    }
+    p.ultimo_del_programma = del_programma;
+}
+
+// Come finisce ciò che si batte tutto insieme.
+enum class battuta : std::uint8_t {
+    qualsiasi,
+    // con un Invio, se ne contiene uno: il resto di una riga battuto dopo,
+    // mentre il programma lavora, comparirebbe in un momento che il
+    // programma non può sapere
+    invio_se_c_e,
+    solo_righe_intere
+};
+
+// Si battono altri `quanti` byte dell'ingresso: il terminale li ripete subito.
+void Battuti(std::size_t quanti, battuta come) {
+    std::size_t fine = std::min(p.ingresso.size(), p.battuti + quanti);
+    const std::size_t invio = std::string_view(p.ingresso).substr(0, fine).rfind('\n');
+    const bool righe = invio != std::string_view::npos && invio >= p.battuti;
+    if (come != battuta::qualsiasi && righe) {
+        fine = invio + 1;
+    } else if (come == battuta::solo_righe_intere) {
+        fine = p.battuti;
+    }
+    for (; p.battuti < fine; ++p.battuti) {
+        if (p.terminale) {
+            Mostra(p.ingresso[p.battuti], false);
+        }
+    }
+}
+
+// Un guasto definitivo, se il copione lo chiede e non ce n'è già stato uno.
+bool Guasto(unsigned op, guasto quale) {
+    if (op % 8 != 3 || !p.guasto_ammesso || p.fatto != guasto::nessuno) {
+        return false;
+    }
+    p.fatto = quale;
+    return true;
+}
+
+ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
+    if (p.fatto == guasto::lettura) {
+        return Errore(EIO);
+    }
+    const unsigned op = Prossimo(p.c);
+    if (op % 8 == 1) {
+        return Errore(EINTR);
+    }
+    if (op % 8 == 2) {
+        return Errore(EAGAIN);
+    }
+    if (Guasto(op, guasto::lettura)) {
+        return Errore(EIO);
+    }
+    std::string_view pronti;
+    // Dal terminale chi legge attende che si batta qualcosa: in modo
+    // canonico una riga intera, o ciò che un Ctrl-D consegna senza Invio.
+    while (true) {
+        pronti = std::string_view(p.ingresso).substr(p.letti, p.battuti - p.letti);
+        if (!p.eco || p.battuti == p.ingresso.size()) {
+            break;
+        }
+        if (!p.canonico && !pronti.empty()) {
+            break;
+        }
+        if (p.canonico &&
+            (pronti.find('\n') != std::string_view::npos || (!pronti.empty() && Prossimo(p.c) % 4 == 0))) {
+            break;
+        }
+        Battuti(1 + Prossimo(p.c) % 24, p.canonico ? battuta::invio_se_c_e : battuta::qualsiasi);
+    }
+    if (p.eco && p.canonico) {
+        pronti = pronti.substr(0, pronti.find('\n') + 1);  // npos + 1 è 0: tutta la riga senza Invio
+        if (pronti.empty()) {
+            pronti = std::string_view(p.ingresso).substr(p.letti, p.battuti - p.letti);
+        }
+    }
+    // Da una pipe o da un file una lettura può dare meno di quanto c'è; dal
+    // terminale dà tutto ciò che è pronto.
+    std::size_t n = std::min(capienza, pronti.size());
+    if (!p.eco && op / 8 != 0) {
+        n = std::min<std::size_t>(n, op / 8);
+    }
+    std::memcpy(blocco, pronti.data(), n);
+    p.letti += n;
+    return static_cast<ssize_t>(n);
+}
+
+ssize_t ScriviFinto(int fd, const void* dati, std::size_t quanti) {
+    if ((fd == 1 && p.fatto == guasto::uscita) || (fd == 2 && p.fatto == guasto::errori)) {
+        return Errore(EIO);
+    }
+    const unsigned op = Prossimo(p.c);
+    if (op % 8 == 1) {
+        return Errore(EINTR);
+    }
+    if (op % 8 == 2) {
+        return Errore(EAGAIN);
+    }
+    const bool inizio = p.inizio_consegna;
+    p.inizio_consegna = false;
+    if (inizio && Guasto(op, fd == 1 ? guasto::uscita : guasto::errori)) {
+        return Errore(EIO);
+    }
+    const std::size_t n = op / 8 == 0 ? quanti : std::min<std::size_t>(quanti, op / 8);
+    const std::string_view scritti(static_cast<const char*>(dati), n);
+    if (SulloSchermo(fd)) {
+        for (const char b : scritti) {
+            Mostra(b, true);
+        }
+    }
+    return static_cast<ssize_t>(n);
+}
+
+int AttendiFinto(pollfd* descrittori, nfds_t /*quanti*/, int /*millisecondi*/) {
+    const unsigned op = Prossimo(p.c);
+    if (op % 8 == 1) {
+        return static_cast<int>(Errore(EINTR));
+    }
+    const int fd = descrittori[0].fd;
+    if (fd == 0 && Guasto(op, guasto::lettura)) {
+        return static_cast<int>(Errore(ENOMEM));
+    }
+    return 1;
+}
+
+constexpr chiamate_posix finte{LeggiFinto, ScriviFinto, AttendiFinto, [](int) { return 0; }};
+
+std::size_t InAttesaFinto(void* /*sorgente*/) {
+    const std::string_view pronti = std::string_view(p.ingresso).substr(p.letti, p.battuti - p.letti);
+    if (!p.canonico) {
+        return pronti.size();
+    }
+    const std::size_t riga = pronti.rfind('\n');
+    return riga == std::string_view::npos ? 0 : riga + 1;
+}
+
+void Difetto(const std::string& quale) {
+    if (p.difetto.empty()) {
+        p.difetto = quale;
+    }
+}
+
+// Ogni consegna si annota; sul terminale la riga d'errore comincia al
+// margine, il risultato al margine o dopo il testo del programma, e nessuna
+// consegna lascia una riga vuota prima di sé.
+std::ptrdiff_t ConsegnaAnnotata(void* destinazione, std::string_view dati) {
+    const int fd = static_cast<const descrittore*>(destinazione)->fd;
+    p.consegne[fd].emplace_back(dati);
+    p.inizio_consegna = true;
+    if (SulloSchermo(fd)) {
+        const std::string_view margine = p.elaborato ? "\n" : "\r\n";
+        const bool a_capo = dati.starts_with(margine);
+        if (a_capo && p.colonna == 0) {
+            Difetto("una riga vuota prima di «" + std::string(dati.substr(margine.size())) + "»");
+        }
+        const bool errore = fd == 2;
+        const bool risposta = dati.find("Giorni di differenza = ") != std::string_view::npos;
+        if (!a_capo && p.colonna != 0 && (errore || (risposta && !p.ultimo_del_programma))) {
+            Difetto("«" + std::string(dati) + "» non comincia al margine (colonna " + std::to_string(p.colonna) + ")");
+        }
+    }
+    return Consegna(destinazione, dati);
+}
+
+struct esito {
+    int stato;
+    std::string uscita;  // le consegne, senza l'a capo messo per il margine
+    std::string errori;
+};
+
+std::string SenzaMargine(const std::vector<std::string>& consegne) {
+    std::string testo;
+    for (std::string_view c : consegne) {
+        c.remove_prefix(c.starts_with("\r\n") ? 2 : c.starts_with("\n") ? 1 : 0);
+        testo += c;
+    }
+    return testo;
+}
+
+esito Esegui(const prova_posix& prova) {
+    p = prova;
+    p.battuti = p.eco ? 0 : p.ingresso.size();
+    // Battuto prima che il programma parta: righe intere, in modo canonico e
+    // con l'uscita elaborata. Il resto di una riga, o in modo raw ogni byte,
+    // si vede sullo schermo ma non si conta in attesa (FIONREAD); e senza
+    // elaborazione anche una riga intera lascia il cursore dove il programma,
+    // appena partito, non può saperlo.
+    if (p.canonico && p.elaborato) {
+        Battuti(Prossimo(p.c) % 32, battuta::solo_righe_intere);
+    }
+    descrittore ingresso{0, &finte};
+    descrittore uscita{1, &finte};
+    descrittore errori{2, &finte};
+    margine schermo;
+    schermo.elaborato = p.elaborato;
+    if (p.terminale && p.eco) {
+        schermo.in_attesa = InAttesaFinto;
+        schermo.sorgente = &ingresso;
+    }
+    const flussi_standard flussi{
+        Preleva,
+        &ingresso,
+        ConsegnaAnnotata,
+        &uscita,
+        ConsegnaAnnotata,
+        &errori,
+        p.terminale ? &schermo : nullptr,
+        p.terminale && p.eco,
+        p.terminale && p.uscita_sullo_schermo,
+        Chiudi,
+        nullptr,
+    };
+    const int stato = DialogoSu(flussi);
+    return {stato, SenzaMargine(p.consegne[1]), SenzaMargine(p.consegne[2])};
+}
+
+std::string ProvaPosix(copione& c) {
+    const unsigned configurazione = Prossimo(c);
+    const std::size_t lunghezza = Prossimo(c);
+    prova_posix prova{};
+    prova.ingresso = std::string(c.dati.substr(std::min(c.pos, c.dati.size()), lunghezza));
+    c.pos += prova.ingresso.size();
+    // Il riferimento: nessun terminale, ogni chiamata riesce per intero.
+    prova.c = {{}, 0};
+    prova.elaborato = true;
+    prova.canonico = true;
+    const esito atteso = Esegui(prova);
+    if (const std::string guasto = ConfrontaConModello(prova.ingresso, atteso.stato, atteso.uscita, atteso.errori);
+        !guasto.empty()) {
+        return "in un pezzo solo: " + guasto;
+    }
+    prova.c = c;
+    prova.terminale = (configurazione & 1U) != 0;
+    prova.eco = (configurazione & 2U) != 0;
+    prova.uscita_sullo_schermo = (configurazione & 4U) != 0;
+    prova.elaborato = (configurazione & 8U) == 0;
+    prova.canonico = (configurazione & 16U) == 0;
+    prova.guasto_ammesso = (configurazione & 32U) != 0;
+    const esito visto = Esegui(prova);
+    const auto mostra = [&](const esito& e) {
+        return "stato " + std::to_string(e.stato) + ", uscita «" + e.uscita + "», errori «" + e.errori + "»";
+    };
+    const std::string confronto = "; in un pezzo solo " + mostra(atteso) + ", a pezzi " + mostra(visto);
+    if (!p.difetto.empty()) {
+        return "terminale: " + p.difetto + confronto;
+    }
+    const std::size_t righe_d_errore = p.consegne[2].size();
+    switch (p.fatto) {
+        case guasto::nessuno:
+            if (visto.stato != atteso.stato || visto.uscita != atteso.uscita || visto.errori != atteso.errori) {
+                return "diverso" + confronto;
+            }
+            if (righe_d_errore != (atteso.stato == 0 ? 0U : 1U)) {
+                return std::to_string(righe_d_errore) + " consegne di errori" + confronto;
+            }
+            return "";
+        case guasto::lettura:
+        case guasto::uscita: {
+            const char* riga = p.fatto == guasto::lettura ? "giorni: impossibile leggere lo standard input\n"
+                                                          : "giorni: impossibile scrivere sullo standard output\n";
+            if (visto.stato != 1 || visto.errori != riga || righe_d_errore != 1 ||
+                !atteso.uscita.starts_with(visto.uscita)) {
+                return "dopo un guasto definitivo" + confronto;
+            }
+            return "";
+        }
+        case guasto::errori:
+            if (visto.stato != 1 || atteso.stato != 1 || visto.uscita != atteso.uscita) {
+                return "dopo un guasto degli errori" + confronto;
+            }
+            return "";
+    }
+    return "";
+}
+
+// ----- Uno scrittore che consegna a una console di Windows -----
+
+struct console_finta {
+    std::string accettati;
+    std::wstring larghi;
+};
+console_finta console;
+
+// Come la console di Windows: converte in UTF-16 e lascia il carattere
+// interrotto alla fine per la consegna seguente.
+std::ptrdiff_t ConsegnaAllaConsole(void* /*destinazione*/, std::string_view dati) {
+    std::size_t usati = 0;
+    console.larghi += Utf16(dati, usati);
+    console.accettati += dati.substr(0, usati);
+    return static_cast<std::ptrdiff_t>(usati);
+}
+
+std::string ProvaScrittore(copione& c) {
+    const std::size_t lunghezza = 1 + Prossimo(c);
+    const std::string pezzo(c.dati.substr(std::min(c.pos, c.dati.size()), lunghezza));
+    c.pos += pezzo.size();
+    std::string testo;
+    for (unsigned volte = 1 + Prossimo(c) % 16; volte > 0; --volte) {
+        testo += pezzo;  // anche più di un buffer intero
+    }
+    console = {};
+    scrittore fuori(ConsegnaAllaConsole, nullptr);
+    std::ostream uscita(&fuori);
+    for (std::size_t scritti = 0; scritti < testo.size();) {
+        const unsigned op = Prossimo(c);
+        if (op % 4 == 0) {
+            uscita.flush();
+        }
+        const std::size_t n = std::min<std::size_t>(testo.size() - scritti, 1 + op);
+        uscita.write(testo.data() + scritti, static_cast<std::streamsize>(n));
+        scritti += n;
+    }
+    uscita.flush();
+    std::size_t usati = 0;
+    const std::wstring atteso = Utf16(testo, usati);
+    if (!uscita.good() || console.accettati != testo.substr(0, usati) || console.larghi != atteso) {
+        return "la console ha ricevuto " + std::to_string(console.accettati.size()) + " byte di " +
+               std::to_string(usati) + ", o altri caratteri";
+    }
+    return "";
+}
+
+// ----- La lettura della console di Windows -----
+
+struct lettura_finta {
+    copione* c;
+    std::wstring larghi;
+    std::size_t dati;
+    unsigned long errore;
+    int interruzioni;
+};
+lettura_finta tastiera;
+
+bool LeggiConsoleFinta(void* /*handle*/, wchar_t* larghi, unsigned long capienza, unsigned long& letti) {
+    const unsigned op = Prossimo(*tastiera.c);
+    tastiera.errore = 0;
+    letti = 0;
+    if (op % 8 == 1) {
+        tastiera.errore = lettura_interrotta;  // un Ctrl-C: 0 caratteri
+        return op % 16 == 1;
+    }
+    const std::size_t n = std::min({static_cast<std::size_t>(capienza), tastiera.larghi.size() - tastiera.dati,
+                                    op / 8 == 0 ? tastiera.larghi.size() : static_cast<std::size_t>(op / 8)});
+    std::wstring::traits_type::copy(larghi, tastiera.larghi.data() + tastiera.dati, n);
+    tastiera.dati += n;
+    letti = static_cast<unsigned long>(n);
+    return true;
+}
+
+constexpr chiamate_console console_finte{
+    LeggiConsoleFinta,
+    [] { return tastiera.errore; },
+    [] { ++tastiera.interruzioni; },
+};
+
+std::string ProvaConsole(copione& c) {
+    // Caratteri scelti tra quelli che contano (surrogati, a capo, Ctrl-Z) o qualsiasi.
+    constexpr wchar_t scelti[] = {L'\r', L'\n', 0x1A, L' ', L'1', L'a', 0xE9, 0xD83D, 0xDE00, 0xDBFF, 0xDC00, 0xFFFD};
+    tastiera = {&c, {}, 0, 0, 0};
+    for (std::size_t n = Prossimo(c); n > 0; --n) {
+        const unsigned b = Prossimo(c);
+        tastiera.larghi +=
+            b < 2 * std::size(scelti) ? scelti[b % std::size(scelti)] : static_cast<wchar_t>((b << 8U) | Prossimo(c));
+    }
+    lettura_console tutto{true, 0, false};
+    std::string atteso = DallaConsole(tastiera.larghi, tutto);
+    if (!tutto.finita && tutto.sospeso != 0) {
+        atteso += "\xef\xbf\xbd";
+    }
+    const std::size_t capienza = 6 + Prossimo(c) % 64;
+    console_ingresso console_letta{nullptr, &console_finte, nullptr, {true, 0, false}};
+    std::string letto;
+    std::vector<char> blocco(capienza);
+    std::ptrdiff_t n = 0;
+    int giri = 0;
+    while ((n = PrelevaDallaConsole(&console_letta, blocco.data(), capienza)) > 0 && ++giri < 100000) {
+        letto.append(blocco.data(), static_cast<std::size_t>(n));
+    }
+    if (n != 0 || letto != atteso) {
+        return "dalla console " + std::to_string(letto.size()) + " byte invece di " + std::to_string(atteso.size());
+    }
+    for (std::size_t i = 0; i < letto.size();) {
+        const carattere car = Decodifica(letto, i);
+        if (car.tipo != forma::valida) {
+            return "dalla console UTF-8 non valido alla posizione " + std::to_string(i);
+        }
+        i += car.lunghezza;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string ControllaFlussi(std::string_view dati) {
+    copione c{dati, 0};
+    switch (Prossimo(c) % 3) {
+        case 0:
+            return ProvaPosix(c);
+        case 1:
+            return ProvaScrittore(c);
+        default:
+            break;
+    }
+    return ProvaConsole(c);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Una prova dello strato dei flussi guidata da `dati`, come li dà il fuzzer
+// giorni_fuzz_flussi. Il primo byte sceglie che cosa si prova:
+// - il dialogo intero (DialogoSu) sopra Preleva, Consegna e chiamate finte
+//   che seguono un copione: letture e scritture di ogni lunghezza,
+//   interruzioni (EINTR), descrittori non pronti (EAGAIN) e attese
+//   interrotte, al più un guasto definitivo, e un terminale finto che
+//   ripete ciò che si batte e sa dove sta il cursore;
+// - uno scrittore che consegna a una console di Windows (Utf16), con
+//   scritture e svuotamenti di ogni lunghezza;
+// - la lettura della console di Windows (PrelevaDallaConsole) con letture
+//   di ogni lunghezza e interruzioni da Ctrl-C.
+// Ciò che si ottiene si confronta con lo stesso ingresso in un pezzo solo,
+// e questo con il modello del dialogo (contratto.h).
+// Restituisce la descrizione di ciò che non va, o una stringa vuota.
+std::string ControllaFlussi(std::string_view dati);
