@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <istream>
@@ -24,13 +25,13 @@ namespace {
 struct copione {
     std::vector<int> letture;
     std::vector<int> scritture;
-    std::vector<int> attese;
+    std::vector<int> attese;  // cppcheck-suppress unusedStructMember ; lo legge la poll finta
     int chiusura = 0;
     std::size_t lette = 0;
     std::size_t scritte = 0;
     std::string ingresso;  // i byte che le letture danno, in ordine
     std::size_t dati = 0;
-    std::string uscite[3];  // i byte che le scritture hanno accettato, per descrittore
+    std::array<std::string, 3> uscite;  // i byte che le scritture hanno accettato, per descrittore
     std::size_t attese_fatte = 0;
     short evento = 0;  // l'evento dell'ultima attesa
     int chiusi = -1;   // il descrittore chiuso
@@ -68,7 +69,7 @@ constexpr chiamate_posix finte{
             return Esito(esito);
         }
         const std::size_t n = std::min(static_cast<std::size_t>(esito), quanti);
-        finto.uscite[fd].append(static_cast<const char*>(dati), n);
+        finto.uscite.at(static_cast<std::size_t>(fd)).append(static_cast<const char*>(dati), n);
         return static_cast<ssize_t>(n);
     },
     [](pollfd* descrittori, nfds_t, int) {
@@ -125,7 +126,6 @@ TEST(FlussiPosix, AttesaInterrottaONonRiuscita) {
         {{-EINTR, -EBADF}, "", true, 1},
     };
     for (const auto& c : casi) {
-        bool guasto = !c.guasto;
         finto = {};
         finto.ingresso = "1 1";
         finto.letture = {-EAGAIN, 3, 0};
@@ -135,7 +135,7 @@ TEST(FlussiPosix, AttesaInterrottaONonRiuscita) {
         std::istream ingresso(&dentro);
         dentro.flusso = &ingresso;
         const std::string letto{std::istreambuf_iterator<char>(ingresso), std::istreambuf_iterator<char>()};
-        guasto = ingresso.bad();
+        const bool guasto = ingresso.bad();
         EXPECT_EQ(letto, c.letto) << c.attese.size();
         EXPECT_EQ(guasto, c.guasto) << c.attese.size();
         EXPECT_EQ(finto.lette, c.lette) << c.attese.size();

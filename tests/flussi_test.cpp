@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -133,7 +134,7 @@ std::string UltimaConsegna(const terminale_finto& t, bool sugli_errori, const st
     uscita << "Prima data (gg mm aaaa): " << std::flush;
     ingresso_finto.righe.insert(ingresso_finto.righe.end(), t.righe.begin() + static_cast<std::ptrdiff_t>(date),
                                 t.righe.end());
-    const std::string letto{std::istreambuf_iterator<char>(ingresso), std::istreambuf_iterator<char>()};
+    ingresso.ignore(std::numeric_limits<std::streamsize>::max());  // legge tutto
     (sugli_errori ? errori : uscita) << testo << std::flush;
     const std::vector<std::string>& consegne = sugli_errori ? errori_finti.consegne : uscita_finta.consegne;
     return consegne.empty() ? "" : consegne.back();

@@ -21,17 +21,17 @@ struct risposta_file {
 std::vector<risposta_file> risposte_file;
 std::size_t date_file = 0;
 
+bool LeggiFileFinto(void* /*handle*/, char* blocco, unsigned long capienza, unsigned long& letti) {
+    const risposta_file r = date_file < risposte_file.size() ? risposte_file[date_file] : risposta_file{true, "", 0};
+    ++date_file;
+    letti = static_cast<unsigned long>(std::min<std::size_t>(r.testo.size(), capienza));
+    r.testo.copy(blocco, letti);
+    ultimo_errore = r.errore;
+    return r.riuscita;
+}
+
 constexpr chiamate_file file_finti{
-    [](void* /*handle*/, char* blocco, unsigned long capienza, unsigned long& letti) {
-        const risposta_file r =
-            date_file < risposte_file.size() ? risposte_file[date_file] : risposta_file{true, "", 0};
-        ++date_file;
-        letti = static_cast<unsigned long>(std::min<std::size_t>(r.testo.size(), capienza));
-        r.testo.copy(blocco, letti);
-        ultimo_errore = r.errore;
-        return r.riuscita;
-    },
-    [] { return ultimo_errore; },
+    LeggiFileFinto, [] { return ultimo_errore; },
     [](void* /*handle*/) { return date_file < risposte_file.size(); },  // aperta finché ha altre risposte
 };
 

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -49,7 +50,8 @@ struct prova_posix {
     bool canonico;   // una lettura dà una riga
     bool guasto_ammesso;
     guasto fatto;
-    std::vector<std::string> consegne[3];
+    std::array<std::vector<std::string>, 3> consegne;
+    std::array<std::string, 3> arrivati;  // i byte che le scritture hanno accettato
     std::size_t colonna;
     std::size_t continuazioni;  // i byte che mancano al carattere UTF-8 cominciato
     bool ultimo_del_programma;  // l'ultima cosa sullo schermo è del programma, non un'eco
@@ -195,6 +197,7 @@ ssize_t ScriviFinto(int fd, const void* dati, std::size_t quanti) {
     }
     const std::size_t n = op / 8 == 0 ? quanti : std::min<std::size_t>(quanti, op / 8);
     const std::string_view scritti(static_cast<const char*>(dati), n);
+    p.arrivati.at(static_cast<std::size_t>(fd)) += scritti;
     if (SulloSchermo(fd)) {
         for (const char b : scritti) {
             Mostra(b, true);
@@ -232,26 +235,34 @@ void Difetto(const std::string& quale) {
     }
 }
 
-// Ogni consegna si annota; sul terminale la riga d'errore comincia al
-// margine, il risultato al margine o dopo il testo del programma, e nessuna
-// consegna lascia una riga vuota prima di sé.
+// Ogni consegna si annota, e se riesce arriva per intero; sul terminale la
+// riga d'errore comincia al margine, il risultato al margine o dopo il testo
+// del programma, e nessuna consegna lascia una riga vuota prima di sé.
 std::ptrdiff_t ConsegnaAnnotata(void* destinazione, std::string_view dati) {
     const int fd = static_cast<const descrittore*>(destinazione)->fd;
-    p.consegne[fd].emplace_back(dati);
+    p.consegne.at(static_cast<std::size_t>(fd)).emplace_back(dati);
     p.inizio_consegna = true;
     if (SulloSchermo(fd)) {
         const std::string_view margine = p.elaborato ? "\n" : "\r\n";
         const bool a_capo = dati.starts_with(margine);
         if (a_capo && p.colonna == 0) {
-            Difetto("una riga vuota prima di «" + std::string(dati.substr(margine.size())) + "»");
+            Difetto("terminale: una riga vuota prima di «" + std::string(dati.substr(margine.size())) + "»");
         }
         const bool errore = fd == 2;
         const bool risposta = dati.find("Giorni di differenza = ") != std::string_view::npos;
         if (!a_capo && p.colonna != 0 && (errore || (risposta && !p.ultimo_del_programma))) {
-            Difetto("«" + std::string(dati) + "» non comincia al margine (colonna " + std::to_string(p.colonna) + ")");
+            Difetto("terminale: «" + std::string(dati) + "» non comincia al margine (colonna " +
+                    std::to_string(p.colonna) + ")");
         }
     }
-    return Consegna(destinazione, dati);
+    const std::size_t prima = p.arrivati.at(static_cast<std::size_t>(fd)).size();
+    const std::ptrdiff_t consegnati = Consegna(destinazione, dati);
+    if (consegnati >= 0 && (static_cast<std::size_t>(consegnati) != dati.size() ||
+                            p.arrivati.at(static_cast<std::size_t>(fd)).substr(prima) != dati)) {
+        Difetto("la consegna riuscita di «" + std::string(dati) + "» è arrivata come «" +
+                p.arrivati.at(static_cast<std::size_t>(fd)).substr(prima) + "»");
+    }
+    return consegnati;
 }
 
 struct esito {
@@ -334,7 +345,7 @@ std::string ProvaPosix(copione& c) {
     };
     const std::string confronto = "; in un pezzo solo " + mostra(atteso) + ", a pezzi " + mostra(visto);
     if (!p.difetto.empty()) {
-        return "terminale: " + p.difetto + confronto;
+        return p.difetto + confronto;
     }
     const std::size_t righe_d_errore = p.consegne[2].size();
     switch (p.fatto) {
