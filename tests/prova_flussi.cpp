@@ -106,9 +106,13 @@ enum class battuta : std::uint8_t {
 };
 
 // Si battono altri `quanti` byte dell'ingresso: il terminale li ripete subito.
+// Senza elaborazione dell'uscita si batte una riga alla volta: righe
+// incollate insieme lasciano il cursore dove il programma non può saperlo,
+// perché la coda dice quanti byte attendono, non quali.
 void Battuti(std::size_t quanti, battuta come) {
     std::size_t fine = std::min(p.ingresso.size(), p.battuti + quanti);
-    const std::size_t invio = std::string_view(p.ingresso).substr(0, fine).rfind('\n');
+    const std::string_view finora = std::string_view(p.ingresso).substr(0, fine);
+    const std::size_t invio = p.elaborato ? finora.rfind('\n') : finora.find('\n', p.battuti);
     const bool righe = invio != std::string_view::npos && invio >= p.battuti;
     if (come != battuta::qualsiasi && righe) {
         fine = invio + 1;
