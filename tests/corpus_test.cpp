@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "contratto.h"
 #ifdef GIORNI_CORPUS_FLUSSI
@@ -14,28 +15,26 @@
 
 namespace {
 
-TEST(Corpus, OgniIngressoRispettaIlContratto) {
+// Passa ogni file di `cartella` a `controlla`, che dice che cosa non va; restituisce quanti file ha visitato.
+int ControllaOgniFile(const char* cartella, std::string (*controlla)(std::string_view)) {
     int visitati = 0;
-    for (const auto& voce : std::filesystem::directory_iterator(GIORNI_CORPUS)) {
+    for (const auto& voce : std::filesystem::directory_iterator(cartella)) {
         std::ifstream file(voce.path(), std::ios::binary);
-        const std::string ingresso{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        EXPECT_EQ(ControllaContratto(ingresso), "") << voce.path();
+        const std::string dati{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(controlla(dati), "") << voce.path();
         ++visitati;
     }
-    EXPECT_GE(visitati, 40);
+    return visitati;
+}
+
+TEST(Corpus, OgniIngressoRispettaIlContratto) {
+    EXPECT_GE(ControllaOgniFile(GIORNI_CORPUS, ControllaContratto), 40);
 }
 
 #ifdef GIORNI_CORPUS_FLUSSI
 // Lo stesso per il fuzzer dello strato dei flussi.
 TEST(Corpus, OgniCopioneDeiFlussi) {
-    int visitati = 0;
-    for (const auto& voce : std::filesystem::directory_iterator(GIORNI_CORPUS_FLUSSI)) {
-        std::ifstream file(voce.path(), std::ios::binary);
-        const std::string dati{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        EXPECT_EQ(ControllaFlussi(dati), "") << voce.path();
-        ++visitati;
-    }
-    EXPECT_GE(visitati, 10);
+    EXPECT_GE(ControllaOgniFile(GIORNI_CORPUS_FLUSSI, ControllaFlussi), 10);
 }
 #endif
 

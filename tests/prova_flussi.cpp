@@ -135,16 +135,26 @@ bool Guasto(unsigned op, guasto quale) {
     return true;
 }
 
+// Un'interruzione da un segnale o un descrittore non ancora pronto, se il
+// copione li chiede: l'errno, o 0.
+int Transitorio(unsigned op) {
+    switch (op % 8) {
+        case 1:
+            return EINTR;
+        case 2:
+            return EAGAIN;
+        default:
+            return 0;
+    }
+}
+
 ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
     if (p.fatto == guasto::lettura) {
         return Errore(EIO);
     }
     const unsigned op = Prossimo(p.c);
-    if (op % 8 == 1) {
-        return Errore(EINTR);
-    }
-    if (op % 8 == 2) {
-        return Errore(EAGAIN);
+    if (const int e = Transitorio(op); e != 0) {
+        return Errore(e);
     }
     if (Guasto(op, guasto::lettura)) {
         return Errore(EIO);
@@ -188,11 +198,8 @@ ssize_t ScriviFinto(int fd, const void* dati, std::size_t quanti) {
         return Errore(EIO);
     }
     const unsigned op = Prossimo(p.c);
-    if (op % 8 == 1) {
-        return Errore(EINTR);
-    }
-    if (op % 8 == 2) {
-        return Errore(EAGAIN);
+    if (const int e = Transitorio(op); e != 0) {
+        return Errore(e);
     }
     const bool inizio = p.inizio_consegna;
     p.inizio_consegna = false;
