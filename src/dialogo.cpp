@@ -122,26 +122,21 @@ std::string_view SenzaZeri(std::string_view cifre) {
 // quattro cifre (2016-01-01). Giorno e mese hanno una o due cifre, l'anno
 // da una a quattro.
 std::string ComeSiScrive(std::string_view testo) {
+    constexpr auto npos = std::string_view::npos;
     const std::size_t primo = testo.find_first_of("/.-");
-    if (primo == std::string_view::npos || testo.size() > altra_forma_massima) {
+    if (primo == npos || testo.size() > altra_forma_massima) {
         return {};
     }
-    const char segno = testo[primo];
-    std::string_view gruppi[3];
-    std::size_t n = 0;
-    for (std::size_t inizio = 0; inizio <= testo.size(); ++n) {
-        const std::size_t fine = std::min(testo.find(segno, inizio), testo.size());
-        if (n == 3) {
-            return {};
-        }
-        gruppi[n] = testo.substr(inizio, fine - inizio);
-        if (gruppi[n].empty() || gruppi[n].find_first_not_of("0123456789") != std::string_view::npos) {
-            return {};
-        }
-        inizio = fine + 1;
-    }
-    if (n != 3) {
+    const std::size_t secondo = testo.find(testo[primo], primo + 1);
+    if (secondo == npos || testo.find(testo[primo], secondo + 1) != npos) {
         return {};
+    }
+    const std::string_view gruppi[3] = {testo.substr(0, primo), testo.substr(primo + 1, secondo - primo - 1),
+                                        testo.substr(secondo + 1)};
+    for (const std::string_view g : gruppi) {
+        if (g.empty() || g.find_first_not_of("0123456789") != npos) {
+            return {};
+        }
     }
     const bool anno_primo = gruppi[0].size() == 4;
     const std::string_view giorno = gruppi[anno_primo ? 2 : 0];

@@ -100,10 +100,10 @@ lettore::int_type lettore::underflow() {
     // è comparso dopo, e l'Invio, se c'è, è l'ultimo byte.
     if (schermo != nullptr) {
         const std::string_view eco(blocco, static_cast<std::size_t>(letti));
-        const std::size_t prima = std::min(eco.size(), schermo->gia_ripetuti);
-        schermo->gia_ripetuti -= prima;
-        if (prima < eco.size()) {
-            const std::string_view dopo = eco.substr(prima);
+        const std::size_t ripetuti = std::min(eco.size(), schermo->gia_ripetuti);
+        schermo->gia_ripetuti -= ripetuti;
+        if (ripetuti < eco.size()) {
+            const std::string_view dopo = eco.substr(ripetuti);
             schermo->dove =
                 EcoAlMargine(dopo, schermo->elaborato, schermo->dove) ? cursore::al_margine : cursore::dopo_battuto;
         }

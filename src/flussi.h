@@ -110,8 +110,8 @@ struct flussi_standard {
     bool ingresso_sullo_schermo;  // il terminale degli errori ripete ciò che si legge
     bool uscita_sullo_schermo;    // l'uscita compare sul terminale degli errori
     chiusura chiudi_uscita;       // dopo il risultato; nullo se non serve
-    // Dopo un errore scarta ciò che si è battuto e non è stato letto, che
-    // altrimenti leggerebbe la shell; nullo se l'ingresso non è un terminale.
+    // Dopo un errore scarta ciò che si è battuto sul terminale e non è stato
+    // letto, che altrimenti leggerebbe la shell; nullo se non serve.
     void (*scarta_ingresso)(void* ingresso);
 };
 

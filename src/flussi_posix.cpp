@@ -27,20 +27,25 @@ bool NonPronto() {
     return errno == EAGAIN || errno == EWOULDBLOCK;
 }
 
+// Il terminale dello standard error, letto una volta sola.
+struct terminale_errori {
+    dev_t dispositivo;
+    pid_t sessione;  // -1 se non è il terminale di controllo
+};
+
 // `fd` è lo stesso terminale dello standard error. Il terminale di
 // controllo ha molti nomi (/dev/tty, /dev/pts/N) e un dispositivo per
 // ciascuno, ma una sola sessione; un altro terminale ha un solo nome.
-bool SulloSchermo(int fd, const struct stat& errori) {
+bool SulloSchermo(int fd, terminale_errori errori) {
     if (isatty(fd) != 1) {
         return false;
     }
     const pid_t sessione = tcgetsid(fd);
-    const pid_t sessione_errori = tcgetsid(2);
-    if (sessione != -1 || sessione_errori != -1) {
-        return sessione == sessione_errori;
+    if (sessione != -1 || errori.sessione != -1) {
+        return sessione == errori.sessione;
     }
     struct stat questo = {};
-    return fstat(fd, &questo) == 0 && questo.st_rdev == errori.st_rdev;
+    return fstat(fd, &questo) == 0 && questo.st_rdev == errori.dispositivo;
 }
 
 // Il terminale ripete ciò che si batte (ECHO).
@@ -68,8 +73,10 @@ std::size_t InAttesa(void* sorgente) {
     return static_cast<std::size_t>(quanti);
 }
 
-// Solo in primo piano: un processo sullo sfondo che scarta l'ingresso del
-// terminale sarebbe fermato (SIGTTOU), e quell'ingresso non è suo.
+// Solo da un terminale e in primo piano: un processo sullo sfondo che
+// scarta l'ingresso del terminale sarebbe fermato (SIGTTOU), e
+// quell'ingresso non è suo. Da una pipe o da un file tcgetpgrp non riesce:
+// senza errori non serve chiederlo all'avvio.
 void Scarta(void* ingresso) {
     const int fd = static_cast<const descrittore*>(ingresso)->fd;
     if (tcgetpgrp(fd) == getpgrp()) {
@@ -124,7 +131,8 @@ int DialogoStandard() {
     // Senza terminale degli errori non serve sapere dove vanno gli altri flussi.
     struct stat errori_stat = {};
     const bool terminale = isatty(2) == 1 && fstat(2, &errori_stat) == 0;
-    const bool ripete = terminale && SulloSchermo(0, errori_stat) && Ripete(0);
+    const terminale_errori schermo_errori{errori_stat.st_rdev, terminale ? tcgetsid(2) : -1};
+    const bool ripete = terminale && SulloSchermo(0, schermo_errori) && Ripete(0);
     margine schermo;
     schermo.elaborato = !terminale || Elaborato(2);
     if (ripete) {
@@ -140,9 +148,9 @@ int DialogoStandard() {
         &errori,
         terminale ? &schermo : nullptr,
         ripete,
-        terminale && SulloSchermo(1, errori_stat),
+        terminale && SulloSchermo(1, schermo_errori),
         Chiudi,
-        isatty(0) == 1 ? Scarta : nullptr,
+        Scarta,
     };
     return DialogoSu(flussi);
 }

@@ -176,11 +176,9 @@ ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
         }
         Battuti(1 + Prossimo(p.c) % 24, p.canonico ? battuta::invio_se_c_e : battuta::qualsiasi);
     }
-    if (p.eco && p.canonico) {
-        pronti = pronti.substr(0, pronti.find('\n') + 1);  // npos + 1 è 0: tutta la riga senza Invio
-        if (pronti.empty()) {
-            pronti = std::string_view(p.ingresso).substr(p.letti, p.battuti - p.letti);
-        }
+    // In modo canonico una riga per lettura; senza Invio, ciò che c'è.
+    if (const std::size_t invio = pronti.find('\n'); p.eco && p.canonico && invio != std::string_view::npos) {
+        pronti = pronti.substr(0, invio + 1);
     }
     // Da una pipe o da un file una lettura può dare meno di quanto c'è; dal
     // terminale dà tutto ciò che è pronto.
