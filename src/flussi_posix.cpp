@@ -30,19 +30,26 @@ bool NonPronto() {
 // Il terminale dello standard error, letto una volta sola.
 struct terminale_errori {
     dev_t dispositivo;
-    pid_t sessione;  // -1 se non è il terminale di controllo
+    bool di_controllo;
 };
+
+// Se `fd` è il terminale di controllo, con qualsiasi suo nome: solo lì
+// tcgetpgrp riesce. (tcgetsid direbbe lo stesso, ma qemu-i386 non ne
+// riporta il risultato.)
+bool DiControllo(int fd) {
+    return tcgetpgrp(fd) != -1;
+}
 
 // `fd` è lo stesso terminale dello standard error. Il terminale di
 // controllo ha molti nomi (/dev/tty, /dev/pts/N) e un dispositivo per
-// ciascuno, ma una sola sessione; un altro terminale ha un solo nome.
+// ciascuno; un altro terminale ha un solo nome.
 bool SulloSchermo(int fd, terminale_errori errori) {
     if (isatty(fd) != 1) {
         return false;
     }
-    const pid_t sessione = tcgetsid(fd);
-    if (sessione != -1 || errori.sessione != -1) {
-        return sessione == errori.sessione;
+    const bool di_controllo = DiControllo(fd);
+    if (di_controllo || errori.di_controllo) {
+        return di_controllo && errori.di_controllo;
     }
     struct stat questo = {};
     return fstat(fd, &questo) == 0 && questo.st_rdev == errori.dispositivo;
@@ -131,7 +138,7 @@ int DialogoStandard() {
     // Senza terminale degli errori non serve sapere dove vanno gli altri flussi.
     struct stat errori_stat = {};
     const bool terminale = isatty(2) == 1 && fstat(2, &errori_stat) == 0;
-    const terminale_errori schermo_errori{errori_stat.st_rdev, terminale ? tcgetsid(2) : -1};
+    const terminale_errori schermo_errori{errori_stat.st_rdev, terminale && DiControllo(2)};
     const bool ripete = terminale && SulloSchermo(0, schermo_errori) && Ripete(0);
     margine schermo;
     schermo.elaborato = !terminale || Elaborato(2);
