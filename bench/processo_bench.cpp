@@ -1,6 +1,8 @@
 // Un'esecuzione intera di giorni (avvio, due letture, una scrittura, uscita)
-// a confronto con un programma C statico minimo che dà la stessa risposta:
-// tempo reale (mediana, esecuzioni alternate) e istruzioni sotto callgrind.
+// a confronto con un programma C minimo che dà la stessa risposta,
+// collegato come giorni (static-pie o statico), e per riferimento con lo
+// stesso programma C statico semplice: tempo reale (mediana, esecuzioni
+// alternate) e istruzioni sotto callgrind.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr double obiettivo_tempo = 1.2;
+constexpr double obiettivo_tempo = 1.15;
 constexpr double obiettivo_istruzioni = 2.6;
 
 // Avvia `argv` con lo standard input da `ingresso` e l'uscita e gli errori
@@ -82,12 +84,12 @@ long Istruzioni(const std::string& programma, const char* ingresso, const std::f
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int esecuzioni = argc == 5 ? static_cast<int>(std::strtol(argv[4], nullptr, 10)) : 2000;
-    if ((argc != 4 && argc != 5) || esecuzioni < 1) {
-        std::cerr << "uso: processo_bench GIORNI MINIMO INGRESSO [ESECUZIONI]\n";
+    const int esecuzioni = argc == 6 ? static_cast<int>(std::strtol(argv[5], nullptr, 10)) : 2000;
+    if ((argc != 5 && argc != 6) || esecuzioni < 1) {
+        std::cerr << "uso: processo_bench GIORNI MINIMO MINIMO_STATICO INGRESSO [ESECUZIONI]\n";
         return 2;
     }
-    const char* ingresso = argv[3];
+    const char* ingresso = argv[4];
 
     std::string modello = std::filesystem::temp_directory_path() / "processo_bench.XXXXXX";
     if (mkdtemp(modello.data()) == nullptr) {
@@ -98,41 +100,38 @@ int main(int argc, char** argv) {
     // Si misurano copie fatte allo stesso modo: un eseguibile appena scritto
     // dal linker parte fino al 20 % più lento o più veloce di una sua copia
     // (disposizione nella cache delle pagine), e il rapporto ne dipenderebbe.
-    const std::string giorni = cartella / "giorni";
-    const std::string minimo = cartella / "minimo";
-    std::filesystem::copy_file(argv[1], giorni);
-    std::filesystem::copy_file(argv[2], minimo);
-    const std::string uscita_giorni = cartella / "giorni.txt";
-    const std::string uscita_minimo = cartella / "minimo.txt";
-    Esegui({giorni}, ingresso, uscita_giorni.c_str(), "/dev/null");
-    Esegui({minimo}, ingresso, uscita_minimo.c_str(), "/dev/null");
-    if (Leggi(uscita_giorni).empty() || Leggi(uscita_giorni) != Leggi(uscita_minimo)) {
-        std::cerr << "i due programmi non danno la stessa risposta\n";
-        return 2;
+    const std::vector<std::string> programmi{cartella / "giorni", cartella / "minimo", cartella / "minimo_statico"};
+    for (std::size_t i = 0; i < programmi.size(); ++i) {
+        std::filesystem::copy_file(argv[i + 1], programmi[i]);
+        const std::string uscita = programmi[i] + ".txt";
+        Esegui({programmi[i]}, ingresso, uscita.c_str(), "/dev/null");
+        if (Leggi(uscita).empty() || Leggi(uscita) != Leggi(programmi[0] + ".txt")) {
+            std::cerr << "i programmi non danno la stessa risposta\n";
+            return 2;
+        }
     }
 
     for (int i = 0; i < 50; ++i) {  // riscaldamento: cache delle pagine e del processore
-        Microsecondi(giorni, ingresso);
-        Microsecondi(minimo, ingresso);
-    }
-    std::vector<double> tempi_giorni;
-    std::vector<double> tempi_minimo;
-    for (int i = 0; i < esecuzioni; ++i) {
-        // L'ordine si alterna, così nessuno dei due parte sempre per secondo.
-        if (i % 2 == 0) {
-            tempi_giorni.push_back(Microsecondi(giorni, ingresso));
-            tempi_minimo.push_back(Microsecondi(minimo, ingresso));
-        } else {
-            tempi_minimo.push_back(Microsecondi(minimo, ingresso));
-            tempi_giorni.push_back(Microsecondi(giorni, ingresso));
+        for (const std::string& programma : programmi) {
+            Microsecondi(programma, ingresso);
         }
     }
-    const double mediana_giorni = Mediana(tempi_giorni);
-    const double mediana_minimo = Mediana(tempi_minimo);
+    std::vector<std::vector<double>> tempi(programmi.size());
+    for (int i = 0; i < esecuzioni; ++i) {
+        // L'ordine ruota, così nessuno parte sempre per primo o per ultimo.
+        for (std::size_t j = 0; j < programmi.size(); ++j) {
+            const std::size_t quale = (j + static_cast<std::size_t>(i)) % programmi.size();
+            tempi[quale].push_back(Microsecondi(programmi[quale], ingresso));
+        }
+    }
+    const double mediana_giorni = Mediana(tempi[0]);
+    const double mediana_minimo = Mediana(tempi[1]);
+    const double mediana_statico = Mediana(tempi[2]);
     const double rapporto_tempo = mediana_giorni / mediana_minimo;
 
-    const long istruzioni_giorni = Istruzioni(giorni, ingresso, cartella);
-    const long istruzioni_minimo = Istruzioni(minimo, ingresso, cartella);
+    const long istruzioni_giorni = Istruzioni(programmi[0], ingresso, cartella);
+    const long istruzioni_minimo = Istruzioni(programmi[1], ingresso, cartella);
+    const long istruzioni_statico = Istruzioni(programmi[2], ingresso, cartella);
     const double rapporto_istruzioni = static_cast<double>(istruzioni_giorni) / static_cast<double>(istruzioni_minimo);
     std::filesystem::remove_all(cartella);
 
@@ -141,8 +140,11 @@ int main(int argc, char** argv) {
               << std::setprecision(1) << "tempo reale, mediana: giorni " << mediana_giorni << " µs, C minimo "
               << mediana_minimo << " µs, " << std::setprecision(3) << "rapporto " << rapporto_tempo
               << " (obiettivo <= " << obiettivo_tempo << ")\n"
+              << std::setprecision(1) << "  C minimo statico semplice " << mediana_statico << " µs, "
+              << std::setprecision(3) << "rapporto di giorni " << mediana_giorni / mediana_statico << '\n'
               << "istruzioni (callgrind): giorni " << istruzioni_giorni << ", C minimo " << istruzioni_minimo
               << ", rapporto " << rapporto_istruzioni << " (obiettivo <= " << obiettivo_istruzioni << ")\n"
+              << "  C minimo statico semplice " << istruzioni_statico << '\n'
               << (rispettati ? "obiettivi rispettati" : "OBIETTIVI NON RISPETTATI") << '\n';
     return rispettati ? 0 : 1;
 }

@@ -5,9 +5,10 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} OR "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
 endif()
 
 # Ogni pacchetto con i suoi file: la licenza e la cronologia di Debian e le
-# eccezioni di lintian nel .deb, la licenza marcata %license nel .rpm.
+# eccezioni di lintian nel .deb, le licenze marcate %license nel .rpm; la
+# licenza e il README di cmake --install (documenti) in nessuno dei due.
 if(CPACK_GENERATOR STREQUAL "DEB")
-  set(CPACK_COMPONENTS_ALL programma documenti debian)
+  set(CPACK_COMPONENTS_ALL programma debian)
 elseif(CPACK_GENERATOR STREQUAL "RPM")
   set(CPACK_COMPONENTS_ALL programma rpm)
 endif()

@@ -8,10 +8,78 @@ set(CPACK_GIORNI_DATA_VERSIONE ${GIORNI_DATA_VERSIONE})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/pacchetto-data.cmake)
 
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME programma)
+# Cartelle 0755 e file 0644 qualunque sia la umask di chi installa o prepara i pacchetti.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+
+# Ciò che il collegamento statico porta nel programma, con la licenza che
+# ne viene: per ogni componente la libreria da cui si riconosce, il nome
+# del file d'avviso e l'espressione SPDX. Gli avvisi sono i file copyright
+# dei pacchetti Debian che danno quelle librerie al compilatore, e la loro
+# fonte con la versione va nel Built-Using del .deb. Senza dpkg (o senza
+# collegamento statico) non si nomina nulla.
+set(GIORNI_AVVISI "")
+set(GIORNI_LICENZE_SPDX "")
+set(GIORNI_COSTRUITO_CON "")
+if(GIORNI_STATIC AND GIORNI_STATICO_POSSIBILE)
+  if(WIN32)
+    set(GIORNI_COMPONENTI
+      "libmingwex.a|mingw-w64|ZPL-2.1|the MinGW-w64 runtime and winpthreads"
+      "libstdc++.a|gcc|GPL-3.0-or-later WITH GCC-exception-3.1|the GCC runtime libraries (libstdc++, libgcc)")
+  else()
+    set(GIORNI_COMPONENTI
+      "libc.a|glibc|LGPL-2.1-or-later|the GNU C Library"
+      "libstdc++.a|gcc|GPL-3.0-or-later WITH GCC-exception-3.1|the GCC runtime libraries (libstdc++, libgcc)")
+  endif()
+  find_program(GIORNI_DPKG_QUERY dpkg-query)
+  foreach(componente IN LISTS GIORNI_COMPONENTI)
+    string(REPLACE "|" ";" componente "${componente}")
+    list(GET componente 0 libreria)
+    list(GET componente 1 nome)
+    list(GET componente 2 spdx)
+    list(GET componente 3 descrizione)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${libreria}
+      OUTPUT_VARIABLE percorso OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT GIORNI_DPKG_QUERY OR NOT IS_ABSOLUTE "${percorso}")
+      message(STATUS "Avviso di ${nome} non trovato: i pacchetti non lo portano")
+      continue()
+    endif()
+    file(REAL_PATH "${percorso}" percorso)
+    execute_process(COMMAND ${GIORNI_DPKG_QUERY} -S ${percorso} OUTPUT_VARIABLE pacchetto
+      RESULT_VARIABLE stato ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+    string(REGEX REPLACE ":.*" "" pacchetto "${pacchetto}")
+    set(avviso /usr/share/doc/${pacchetto}/copyright)
+    if(NOT stato EQUAL 0 OR NOT EXISTS ${avviso})
+      message(STATUS "Avviso di ${nome} non trovato (${percorso}): i pacchetti non lo portano")
+      continue()
+    endif()
+    execute_process(COMMAND ${GIORNI_DPKG_QUERY} -W "-f=\${source:Package} (= \${source:Version})" ${pacchetto}
+      OUTPUT_VARIABLE fonte OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    configure_file(${avviso} ${PROJECT_BINARY_DIR}/avvisi/LICENSE-${nome} COPYONLY)
+    list(APPEND GIORNI_AVVISI ${PROJECT_BINARY_DIR}/avvisi/LICENSE-${nome})
+    list(APPEND GIORNI_LICENZE_SPDX "${spdx}")
+    list(APPEND GIORNI_COSTRUITO_CON "${fonte}")
+    # Il paragrafo del copyright di Debian: l'avviso intero, rientrato.
+    file(READ ${avviso} testo)
+    string(STRIP "${testo}" testo)
+    string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" testo "${testo}")
+    string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" testo "${testo}")
+    string(REPLACE "\n" "\n " testo " ${testo}")
+    string(APPEND GIORNI_PARAGRAFI_AVVISI "\nLicense: ${spdx}\n"
+      " /usr/bin/giorni is statically linked with ${descrizione}, from the Debian\n"
+      " source package ${fonte}. Its copyright file, ${avviso}, follows.\n .\n${testo}\n")
+  endforeach()
+  list(REMOVE_DUPLICATES GIORNI_COSTRUITO_CON)
+endif()
 if(WIN32)
   # Un archivio ZIP con il programma, il README e la licenza, tutti in cima.
   install(TARGETS giorni RUNTIME DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  foreach(avviso IN LISTS GIORNI_AVVISI)
+    get_filename_component(nome ${avviso} NAME)
+    install(FILES ${avviso} DESTINATION . RENAME ${nome}.txt)
+  endforeach()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME windows-x86_64)
   set(CPACK_STRIP_FILES ON)
@@ -33,7 +101,11 @@ else()
   set(GIORNI_MANUTENTORE "Sviluppatori di giorni <giorni@localhost>" CACHE STRING
     "Chi prepara i pacchetti: campo Maintainer del .deb e Packager del .rpm")
 
-  # Licenza e cronologia nel formato di Debian, in share/doc/giorni.
+  # Con cmake --install, per ogni sistema: la licenza e il README.
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+    COMPONENT documenti)
+
+  # Licenza e cronologia nel formato di Debian, solo nel .deb.
   file(READ ${PROJECT_SOURCE_DIR}/LICENSE GIORNI_LICENZA)
   string(FIND "${GIORNI_LICENZA}" "Permission" GIORNI_INIZIO)
   string(SUBSTRING "${GIORNI_LICENZA}" ${GIORNI_INIZIO} -1 GIORNI_LICENZA)
@@ -58,13 +130,30 @@ else()
     "* ${GIORNI_DATA_RPM} ${GIORNI_MANUTENTORE} - ${PROJECT_VERSION}-1\n${GIORNI_VOCI_RPM}\n")
   giorni_comprimi(${PROJECT_BINARY_DIR}/changelog changelog.gz)
   add_custom_target(compressi ALL DEPENDS giorni.1.gz changelog.gz)
-  # Licenza e cronologia nel formato di Debian: con cmake --install e nel .deb.
+  # Solo nei pacchetti, ciascuno nel suo: cmake --install non li mette sotto il prefisso.
   install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
-    DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documenti)
-  # Solo nei pacchetti, ciascuna nel suo: cmake --install non le mette sotto il prefisso.
-  install(FILES ${PROJECT_SOURCE_DIR}/pacchetto/lintian-overrides DESTINATION share/lintian/overrides RENAME giorni
+    DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+  # Statico di proposito: un'esecuzione costa una frazione di quella
+  # dinamica, e il programma usa solo standard input e output. Un
+  # static-pie, senza interprete né librerie, lintian lo prende per una
+  # libreria condivisa.
+  if(GIORNI_COLLEGAMENTO MATCHES "static-pie")
+    set(GIORNI_ECCEZIONE_LINTIAN "# Statico e indipendente dalla posizione (static-pie): non è una libreria condivisa.
+giorni: shared-library-lacks-prerequisites [usr/bin/giorni]")
+  else()
+    set(GIORNI_ECCEZIONE_LINTIAN "# Statico di proposito: un'esecuzione costa una frazione di quella dinamica.
+giorni: statically-linked-binary [usr/bin/giorni]")
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/pacchetto/lintian-overrides.in lintian-overrides @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/lintian-overrides DESTINATION share/lintian/overrides RENAME giorni
     COMPONENT debian EXCLUDE_FROM_ALL)
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION share/licenses/giorni COMPONENT rpm EXCLUDE_FROM_ALL)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${GIORNI_AVVISI} DESTINATION share/licenses/giorni
+    COMPONENT rpm EXCLUDE_FROM_ALL)
+  set(GIORNI_LICENZE_RPM "%license /usr/share/licenses/giorni/LICENSE")
+  foreach(avviso IN LISTS GIORNI_AVVISI)
+    get_filename_component(nome ${avviso} NAME)
+    string(APPEND GIORNI_LICENZE_RPM ";%license /usr/share/licenses/giorni/${nome}")
+  endforeach()
 
   # cpack -G DEB (il predefinito) o cpack -G RPM; i componenti di ciascuno
   # sono scelti in pacchetto-data.cmake.
@@ -74,14 +163,29 @@ else()
   set(CPACK_COMPONENTS_ALL programma documenti debian rpm)
   set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GIORNI_MANUTENTORE}")
-  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "quanti giorni separano due date")
+  # I testi dei pacchetti in inglese, come li vogliono Debian e Fedora;
+  # l'RPM porta anche la traduzione italiana (Summary(it), %description -l it).
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "count the days between two dates")
   set(CPACK_PACKAGE_DESCRIPTION [=[
+Asks for two dates, each as day, month and year, and writes how many days
+lie from the first to the second. From 1 January 1901 to 28 February 2100
+the answers agree with the Gregorian calendar.
+An input that is not an accepted date gives a single error line, which
+shows the value read, and exit status 1. The program and its messages are
+in Italian.]=])
+  set(GIORNI_DESCRIZIONE_ITALIANA [=[
 Chiede due date, ciascuna come giorno, mese e anno, e scrive quanti giorni
 vanno dalla prima alla seconda. Dal 1 gennaio 1901 al 28 febbraio 2100 le
 risposte coincidono con il calendario gregoriano.
 Un ingresso che non è una data accettata dà una sola riga d'errore, che
 mostra il valore letto, e lo stato di uscita 1.]=])
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  # Debian chiede Built-Using a un programma collegato staticamente, e
+  # cpack non conosce il campo: lo scrive come riga seguente di Section.
+  if(GIORNI_COSTRUITO_CON)
+    list(JOIN GIORNI_COSTRUITO_CON ", " GIORNI_BUILT_USING)
+    string(APPEND CPACK_DEBIAN_PACKAGE_SECTION "\nBuilt-Using: ${GIORNI_BUILT_USING}")
+  endif()
   # L'architettura è quella del programma, con i nomi di Debian e di rpm:
   # cpack da sé chiederebbe quella della macchina che compila.
   string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" GIORNI_PROCESSORE)
@@ -110,26 +214,35 @@ mostra il valore letto, e lo stato di uscita 1.]=])
     set(CPACK_RPM_PACKAGE_AUTOREQ no)  # statico: nessuna libreria condivisa
   endif()
 
-  set(GIORNI_SITO "https://giorni.example.org/" CACHE STRING "Sito del progetto, campo URL del pacchetto .rpm")
-  set(CPACK_RPM_PACKAGE_LICENSE MIT)
+  set(GIORNI_SITO "https://giorni.example.org/" CACHE STRING "Sito del progetto: URL del .rpm e Homepage del .deb")
+  list(JOIN GIORNI_LICENZE_SPDX " AND " GIORNI_LICENZE_INCLUSE)
+  set(CPACK_RPM_PACKAGE_LICENSE "MIT")
+  if(GIORNI_LICENZE_INCLUSE)
+    string(APPEND CPACK_RPM_PACKAGE_LICENSE " AND ${GIORNI_LICENZE_INCLUSE}")
+  endif()
   set(CPACK_RPM_PACKAGE_RELEASE 1)
   set(CPACK_RPM_PACKAGE_GROUP "Applications/Productivity")
   set(CPACK_RPM_PACKAGE_URL "${GIORNI_SITO}")
-  # Lo stesso sommario del .deb, con la maiuscola che vuole rpm.
-  set(CPACK_RPM_PACKAGE_SUMMARY "${PROJECT_DESCRIPTION}")
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${GIORNI_SITO}")
+  set(CPACK_RPM_PACKAGE_SUMMARY "Count the days between two dates")
   set(CPACK_PACKAGE_VENDOR "gli autori di giorni")
   set(CPACK_PACKAGE_RELOCATABLE OFF)
-  set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+  # cpack scrive la descrizione subito dopo %description: la traduzione è
+  # la sezione che la segue.
+  set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}\n\n%description -l it\n${GIORNI_DESCRIZIONE_ITALIANA}")
   set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
   set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/cronologia-rpm)
-  set(CPACK_RPM_USER_FILELIST "%license /usr/share/licenses/giorni/LICENSE")
+  set(CPACK_RPM_USER_FILELIST ${GIORNI_LICENZE_RPM})
+  # I file hanno già i loro permessi da install(); le cartelle no.
+  set(CPACK_RPM_DEFAULT_DIR_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
   # Le cartelle del sistema sono del pacchetto filesystem, non di questo.
   set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/licenses)
   # Gli script di rpmbuild dopo l'installazione non servono (il programma è
   # già senza simboli, la pagina già compressa) e su Debian non girano; le
   # date e la macchina sono quelle della versione: due compilazioni dello
   # stesso commit danno lo stesso .rpm.
-  set(CPACK_RPM_SPEC_MORE_DEFINE "%define __os_install_post %{nil}
+  set(CPACK_RPM_SPEC_MORE_DEFINE "Summary(it): ${PROJECT_DESCRIPTION}
+%define __os_install_post %{nil}
 %define _build_id_links none
 %define use_source_date_epoch_as_buildtime 1
 %define clamp_mtime_to_source_date_epoch 1
