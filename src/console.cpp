@@ -5,31 +5,13 @@
 #include <iterator>
 #include <string>
 
-#include "flussi.h"
+#include "schermo.h"
 #include "utf8.h"
 
 namespace {
 
 constexpr wchar_t sostituto = 0xFFFD;
 constexpr wchar_t ctrl_z = 0x1A;
-
-void AggiungiUtf8(std::string& testo, std::uint32_t punto) {
-    if (punto < 0x80) {
-        testo += static_cast<char>(punto);
-    } else if (punto < 0x800) {
-        testo += static_cast<char>(0xC0 | (punto >> 6U));
-        testo += static_cast<char>(0x80 | (punto & 0x3FU));
-    } else if (punto < 0x10000) {
-        testo += static_cast<char>(0xE0 | (punto >> 12U));
-        testo += static_cast<char>(0x80 | ((punto >> 6U) & 0x3FU));
-        testo += static_cast<char>(0x80 | (punto & 0x3FU));
-    } else {
-        testo += static_cast<char>(0xF0 | (punto >> 18U));
-        testo += static_cast<char>(0x80 | ((punto >> 12U) & 0x3FU));
-        testo += static_cast<char>(0x80 | ((punto >> 6U) & 0x3FU));
-        testo += static_cast<char>(0x80 | (punto & 0x3FU));
-    }
-}
 
 bool Alto(wchar_t c) {
     return c >= 0xD800 && c <= 0xDBFF;
@@ -123,8 +105,8 @@ std::ptrdiff_t PrelevaDallaConsole(void* sorgente, char* blocco, std::size_t cap
             return static_cast<std::ptrdiff_t>(testo.size());
         }
         // La riga con il Ctrl-Z, ripetuta e chiusa dall'Invio, ha riportato il cursore al margine.
-        if (console.lettura.finita && console.schermo != nullptr) {
-            console.schermo->dove = cursore::al_margine;
+        if (console.lettura.finita && console.sullo_schermo != nullptr) {
+            console.sullo_schermo->dove = cursore::al_margine;
         }
     }
     return 0;

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-struct margine;
+struct schermo;
 
 // Ciò che ReadConsoleW lascia in GetLastError quando un Ctrl-C ne
 // interrompe la lettura (ERROR_OPERATION_ABORTED).
@@ -24,9 +24,9 @@ std::wstring Utf16(std::string_view testo, std::size_t& usati);
 
 // Ciò che la lettura dalla console ricorda da un blocco al successivo.
 struct lettura_console {
-    bool inizio_riga;  // il prossimo carattere apre una riga
-    wchar_t sospeso;   // un surrogato alto in attesa del basso, o 0
-    bool finita;       // si è letta una riga che inizia con Ctrl-Z
+    bool inizio_riga = true;  // il prossimo carattere apre una riga
+    wchar_t sospeso = 0;      // un surrogato alto in attesa del basso, o 0
+    bool finita = false;      // si è letta una riga che inizia con Ctrl-Z
 };
 
 // Un blocco letto con ReadConsoleW, in UTF-8. Una coppia di surrogati
@@ -35,7 +35,7 @@ struct lettura_console {
 // di quella riga non si converte nulla e `lettura.finita` diventa vero. Alla
 // riga del Ctrl-Z nessun surrogato è in attesa: l'a capo che la precede l'ha
 // già risolto. Un Ctrl-Z altrove è un carattere come gli altri.
-// Precondizione: !lettura.finita; all'inizio `lettura` è {true, 0, false}.
+// Precondizione: !lettura.finita; all'inizio `lettura` è lettura_console{}.
 std::string DallaConsole(std::wstring_view blocco, lettura_console& lettura);
 
 // Le chiamate con cui si legge una console: nei test, altre.
@@ -51,10 +51,10 @@ struct chiamate_console {
 
 // Una console da cui si legge.
 struct console_ingresso {
-    void* handle;
-    const chiamate_console* chiamate;
-    margine* schermo;  // il cursore del terminale degli errori, o nullo
-    lettura_console lettura;
+    void* handle = nullptr;
+    const chiamate_console* chiamate = nullptr;
+    schermo* sullo_schermo = nullptr;  // lo schermo, se ciò che si legge vi compare, o nullo
+    lettura_console lettura{};
 };
 
 // Un prelievo (flussi.h) dalla console `sorgente`, una console_ingresso, in

@@ -15,100 +15,93 @@
 
 namespace {
 
+// ----- I testi -----
+
+constexpr const char* prima_domanda = "Prima data (gg mm aaaa): ";
+constexpr const char* seconda_domanda = "Seconda data (gg mm aaaa): ";
+constexpr const char* risposta = "Giorni di differenza = ";
+// Le due date, come le nomina un messaggio.
+constexpr const char* prima_data = "prima data: ";
+constexpr const char* seconda_data = "seconda data: ";
+
+constexpr const char* errore_lettura = "impossibile leggere lo standard input";
+constexpr const char* errore_scrittura = "impossibile scrivere sullo standard output";
+constexpr const char* finito = "l'ingresso è finito prima ";
+constexpr const char* non_intero = " deve essere un numero intero, non «";
+constexpr const char* si_scrive = ": si scrive ";
 // Le date accettate sono quelle il cui numero del giorno sta in int32.
+constexpr const char* data_lontana = " non è ";
 constexpr const char* ammesse = "tra 15 3 -5877590 e 17 10 5881389";
+
+// I testi di ogni campo, nell'ordine dei campi: chi è («il mese deve …»),
+// prima di che cosa l'ingresso è finito («prima del mese»), e che cosa sta
+// prima e dopo un valore fuori dal suo intervallo.
+struct testi_campo {
+    const char* soggetto;
+    const char* complemento;
+    const char* prima_del_valore;
+    const char* dopo_il_valore;
+};
+constexpr testi_campo testi_campi[3] = {
+    {"il giorno", "del giorno", "il giorno deve essere tra -2147483648 e 2147483647, non ", ""},
+    {"il mese", "del mese", "il mese deve essere tra 1 e 12, non ", ""},
+    {"l'anno", "dell'anno", "l'anno ",
+     " è troppo lontano dal 1900: le date ammesse sono tra 15 3 -5877590 e 17 10 5881389"},
+};
+static_assert(std::string_view(testi_campi[2].dopo_il_valore).ends_with(ammesse));
+
+constexpr campo campi[3] = {campo::giorno, campo::mese, campo::anno};
+
+const testi_campo& Testi(campo c) {
+    return testi_campi[static_cast<std::size_t>(c)];
+}
+
+// ----- La riga d'errore più lunga -----
 
 // Di una voce si tengono tanti byte da poterne mostrare `mostrati`
 // caratteri e sapere se ne seguono altri: un carattere UTF-8 ha al più 4 byte.
 constexpr std::size_t tenuti = 4 * (mostrati + 1);
 // Con 11 cifre significative un intero è già fuori da int32.
 constexpr std::size_t cifre_contate = 11;
-
-// I campi di una data, nell'ordine in cui si leggono.
-enum class campo : std::uint8_t { giorno, mese, anno };
-constexpr campo campi[3] = {campo::giorno, campo::mese, campo::anno};
-
-struct nome_campo {
-    const char* soggetto;     // "il mese deve …"
-    const char* complemento;  // "prima del mese"
-};
-constexpr nome_campo nomi_campi[3] = {
-    {"il giorno", "del giorno"},
-    {"il mese", "del mese"},
-    {"l'anno", "dell'anno"},
-};
-
-const nome_campo& Nome(campo c) {
-    return nomi_campi[static_cast<std::size_t>(c)];
-}
-
-constexpr const char* errore_lettura = "impossibile leggere lo standard input";
-constexpr const char* errore_scrittura = "impossibile scrivere sullo standard output";
-constexpr const char* finito = "l'ingresso è finito prima ";
-constexpr const char* non_intero = " deve essere un numero intero, non «";
-constexpr const char* fuori_da_32_bit = " deve essere tra -2147483648 e 2147483647, non ";
-constexpr const char* mese_fuori = "il mese deve essere tra 1 e 12, non ";
-constexpr const char* anno_lontano = " è troppo lontano dal 1900: le date ammesse sono ";
-constexpr const char* data_lontana = " non è ";
-constexpr const char* si_scrive = ": si scrive ";
 // La data più lunga in un'altra forma che ComeSiScrive riconosce: 2016-01-01.
 constexpr std::size_t altra_forma_massima = 10;
-// Le due date, come le nomina un messaggio.
-constexpr const char* prima_data = "prima data: ";
-constexpr const char* seconda_data = "seconda data: ";
 
-// La riga d'errore più lunga possibile, pezzo per pezzo: deve stare in
-// `riga_errore_massima`, che il buffer degli errori contiene per intero.
 constexpr std::size_t Lunghezza(const char* testo) {
     return std::char_traits<char>::length(testo);
 }
 constexpr std::size_t int32_scritto = 11;  // "-2147483648"
 // Un numero che non sta in 32 bit è di soli segno e cifre: un byte per carattere.
 constexpr std::size_t numero_mostrato_massimo = mostrati + Lunghezza("…");
-constexpr std::size_t soggetto_massimo =
-    std::max({Lunghezza(nomi_campi[0].soggetto), Lunghezza(nomi_campi[1].soggetto), Lunghezza(nomi_campi[2].soggetto)});
-constexpr std::size_t complemento_massimo = std::max(
-    {Lunghezza(nomi_campi[0].complemento), Lunghezza(nomi_campi[1].complemento), Lunghezza(nomi_campi[2].complemento)});
-constexpr std::size_t messaggio_massimo = std::max({
-    Lunghezza(errore_lettura),
-    Lunghezza(errore_scrittura),
-    Lunghezza(finito) + complemento_massimo,
-    soggetto_massimo + Lunghezza(non_intero) + mostrato_massimo + Lunghezza("»"),
-    soggetto_massimo + Lunghezza(non_intero) + altra_forma_massima + Lunghezza("»") + Lunghezza(si_scrive) +
-        altra_forma_massima,
-    soggetto_massimo + Lunghezza(fuori_da_32_bit) + numero_mostrato_massimo,
-    Lunghezza(mese_fuori) + numero_mostrato_massimo,
-    Lunghezza("l'anno ") + numero_mostrato_massimo + Lunghezza(anno_lontano) + Lunghezza(ammesse),
-    Lunghezza(mese_fuori) + int32_scritto,
-    3 * int32_scritto + 2 + Lunghezza(data_lontana) + Lunghezza(ammesse),
-});
-static_assert(Lunghezza("giorni: ") + std::max(Lunghezza(prima_data), Lunghezza(seconda_data)) + messaggio_massimo +
+
+// Il messaggio più lungo, dopo il nome della data: ogni forma, con ogni campo.
+constexpr std::size_t MessaggioMassimo() {
+    std::size_t massimo = std::max({
+        Lunghezza(errore_lettura),
+        Lunghezza(errore_scrittura),
+        3 * int32_scritto + 2 + Lunghezza(data_lontana) + Lunghezza(ammesse),
+    });
+    for (const testi_campo& t : testi_campi) {
+        const std::size_t non_numero = Lunghezza(t.soggetto) + Lunghezza(non_intero) + Lunghezza("»");
+        massimo = std::max({
+            massimo,
+            Lunghezza(finito) + Lunghezza(t.complemento),
+            non_numero + mostrato_massimo,
+            non_numero + altra_forma_massima + Lunghezza(si_scrive) + altra_forma_massima,
+            Lunghezza(t.prima_del_valore) + numero_mostrato_massimo + Lunghezza(t.dopo_il_valore),
+        });
+    }
+    return massimo;
+}
+static_assert(Lunghezza("giorni: ") + std::max(Lunghezza(prima_data), Lunghezza(seconda_data)) + MessaggioMassimo() +
                   1 <=
               riga_errore_massima);
 
-// Un valore letto, o la descrizione di ciò che non va (vuota se nulla).
-struct campo_letto {
-    std::int32_t valore;
-    std::string guasto;
-};
+// ----- La lettura -----
 
 struct data_letta {
     data valore;
     std::string guasto;
 };
-
-// Che cosa non va in un numero che non sta in 32 bit, mostrato con le sue cifre.
-std::string FuoriDa32Bit(campo c, const std::string& cifre) {
-    switch (c) {
-        case campo::giorno:
-            return Nome(c).soggetto + (fuori_da_32_bit + Mostra(cifre));
-        case campo::mese:
-            return mese_fuori + Mostra(cifre);
-        case campo::anno:
-            break;
-    }
-    return "l'anno " + Mostra(cifre) + anno_lontano + ammesse;
-}
 
 // Un gruppo di cifre senza gli zeri iniziali, salvo l'ultima cifra.
 std::string_view SenzaZeri(std::string_view cifre) {
@@ -149,75 +142,74 @@ std::string ComeSiScrive(std::string_view testo) {
            std::string(SenzaZeri(anno));
 }
 
-// Legge una voce intera: salta gli spazi, poi prende i caratteri fino al
-// prossimo spazio o alla fine dell'ingresso. Lo spazio che la chiude resta
-// nell'ingresso. Di una voce che non è un numero si legge solo quanto basta
-// a mostrarla. Un guasto della voce nomina la data (`nome`); uno della
-// lettura no.
-campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, const char* nome, campo quale) {
-    ingresso >> std::ws;
-    if (ingresso.bad()) {
-        return {0, errore_lettura};
+// Il byte `letto`, che non è uno spazio, aggiunto a `v`.
+void Aggiungi(voce& v, char letto) {
+    if (v.testo.empty() && (letto == '+' || letto == '-')) {
+        v.negativo = letto == '-';
+    } else if (letto >= '0' && letto <= '9') {
+        ++v.cifre;
+        if (letto != '0' || v.significative > 0) {
+            if (v.significative < cifre_contate) {
+                v.assoluto = v.assoluto * 10 + (letto - '0');
+            }
+            ++v.significative;
+        }
+    } else {
+        v.numero = false;
     }
-    if (ingresso.eof()) {
-        return {0, nome + (finito + std::string(Nome(quale).complemento))};
-    }
-    std::streambuf& flusso = *ingresso.rdbuf();
+}
+
+// Legge una voce dal buffer fino al prossimo spazio o alla fine
+// dell'ingresso; lo spazio che la chiude resta nell'ingresso. Di una voce
+// che non è un numero si legge solo quanto basta a mostrarla, di un numero
+// solo finché non è certamente fuori da int32. `finita` dice se la voce è
+// finita con l'ingresso.
+voce Scansiona(std::streambuf& flusso, const std::ctype<char>& tipi, bool& finita) {
     using tratti = std::char_traits<char>;
-    std::string testo;  // com'è scritta, al più `tenuti` byte
-    bool numero = true;
-    bool negativo = false;
-    std::size_t cifre = 0;
-    std::size_t significative = 0;
-    std::int64_t assoluto = 0;  // valore assoluto delle prime `cifre_contate` cifre significative: < 10^11
+    voce v;
     tratti::int_type c = flusso.sgetc();
     for (; !tratti::eq_int_type(c, tratti::eof()); c = flusso.snextc()) {
         const char letto = tratti::to_char_type(c);
         if (tipi.is(std::ctype_base::space, letto)) {
             break;
         }
-        if (testo.empty() && (letto == '+' || letto == '-')) {
-            negativo = letto == '-';
-        } else if (letto >= '0' && letto <= '9') {
-            ++cifre;
-            if (letto != '0' || significative > 0) {
-                if (significative < cifre_contate) {
-                    assoluto = assoluto * 10 + (letto - '0');
-                }
-                ++significative;
-            }
-        } else {
-            numero = false;
-        }
-        if (testo.size() < tenuti) {
-            testo += letto;
-        } else if (!numero) {
+        Aggiungi(v, letto);
+        if (v.testo.size() < tenuti) {
+            v.testo += letto;
+        } else if (!v.numero) {
             break;  // già abbastanza da mostrare: il resto non cambia il messaggio
         }
         // Un numero già fuori da int32 e più lungo di quanto si mostra:
         // anche da cifre senza fine si esce.
-        if (numero && significative >= cifre_contate && testo.size() > mostrati) {
+        if (v.numero && v.significative >= cifre_contate && v.testo.size() > mostrati) {
             break;
         }
     }
+    finita = tratti::eq_int_type(c, tratti::eof());
+    return v;
+}
+
+// Legge una voce intera, saltando gli spazi che la precedono, e la giudica.
+// Un guasto della voce nomina la data (`nome`); uno della lettura no.
+campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, const char* nome, campo quale) {
+    ingresso >> std::ws;
+    if (ingresso.bad()) {
+        return {0, errore_lettura};
+    }
+    if (ingresso.eof()) {
+        return {0, nome + (finito + std::string(Testi(quale).complemento))};
+    }
+    bool finita = false;
+    const voce letta = Scansiona(*ingresso.rdbuf(), tipi, finita);
     // Come l'estrazione: la fine dell'ingresso resta segnata, così la
     // lettura seguente non chiede altro a un terminale dopo un Ctrl-D.
-    if (tratti::eq_int_type(c, tratti::eof())) {
+    if (finita) {
         ingresso.setstate(std::ios_base::eofbit);
         if (ingresso.bad()) {
             return {0, errore_lettura};
         }
     }
-    if (!numero || cifre == 0) {
-        // Chi scrive una data in un'altra forma la scrive al posto del giorno.
-        const std::string come = quale == campo::giorno ? ComeSiScrive(testo) : std::string();
-        return {0, nome + (Nome(quale).soggetto + (non_intero + Mostra(testo))) + "»" + come};
-    }
-    const std::int64_t valore = negativo ? -assoluto : assoluto;
-    if (valore < std::numeric_limits<std::int32_t>::min() || valore > std::numeric_limits<std::int32_t>::max()) {
-        return {0, nome + FuoriDa32Bit(quale, testo)};
-    }
-    return {static_cast<std::int32_t>(valore), {}};
+    return Giudica(letta, nome, quale);
 }
 
 // Legge giorno, mese e anno, poi controlla la data appena completa, che
@@ -237,7 +229,7 @@ data_letta LeggiData(std::istream& ingresso, const char* nome) {
         case esito::valida:
             return {d, {}};
         case esito::mese_fuori:
-            return {d, nome + (mese_fuori + std::to_string(d.mese))};
+            return {d, nome + (Testi(campo::mese).prima_del_valore + std::to_string(d.mese))};
         case esito::lontana:
             break;
     }
@@ -261,19 +253,33 @@ bool Scrivi(std::ostream& uscita, const char* testo) {
 
 }  // namespace
 
+campo_letto Giudica(const voce& letta, const char* nome, campo quale) {
+    const testi_campo& testi = Testi(quale);
+    if (!letta.numero || letta.cifre == 0) {
+        // Chi scrive una data in un'altra forma la scrive al posto del giorno.
+        const std::string come = quale == campo::giorno ? ComeSiScrive(letta.testo) : std::string();
+        return {0, nome + (testi.soggetto + (non_intero + Mostra(letta.testo))) + "»" + come};
+    }
+    const std::int64_t valore = letta.negativo ? -letta.assoluto : letta.assoluto;
+    if (valore < std::numeric_limits<std::int32_t>::min() || valore > std::numeric_limits<std::int32_t>::max()) {
+        return {0, nome + (testi.prima_del_valore + Mostra(letta.testo)) + testi.dopo_il_valore};
+    }
+    return {static_cast<std::int32_t>(valore), {}};
+}
+
 int UscitaNonScritta(std::ostream& errori) {
     return Segnala(errori, errore_scrittura);
 }
 
 int Dialogo(std::istream& ingresso, std::ostream& uscita, std::ostream& errori) {
-    if (!Scrivi(uscita, "Prima data (gg mm aaaa): ")) {
+    if (!Scrivi(uscita, prima_domanda)) {
         return UscitaNonScritta(errori);
     }
     const data_letta prima = LeggiData(ingresso, prima_data);
     if (!prima.guasto.empty()) {
         return Segnala(errori, prima.guasto);
     }
-    if (!Scrivi(uscita, "Seconda data (gg mm aaaa): ")) {
+    if (!Scrivi(uscita, seconda_domanda)) {
         return UscitaNonScritta(errori);
     }
     const data_letta seconda = LeggiData(ingresso, seconda_data);
@@ -282,7 +288,7 @@ int Dialogo(std::istream& ingresso, std::ostream& uscita, std::ostream& errori) 
     }
     // In 64 bit la differenza è esatta: due numeri int32 distano al più 2^32 - 1.
     const std::int64_t differenza = std::int64_t{Calcolo(seconda.valore)} - Calcolo(prima.valore);
-    if (!(uscita << "Giorni di differenza = " << differenza << '\n' << std::flush)) {
+    if (!(uscita << risposta << differenza << '\n' << std::flush)) {
         return UscitaNonScritta(errori);
     }
     return 0;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
+#include <string>
 
 // Una riga d'errore, a capo compreso, ha al più tanti byte.
 inline constexpr std::size_t riga_errore_massima = 400;
@@ -29,3 +31,28 @@ int Dialogo(std::istream& ingresso, std::ostream& uscita, std::ostream& errori);
 // Scrive su `errori` la riga di una scrittura non riuscita sull'uscita, come
 // Dialogo, e restituisce lo stato di uscita, 1.
 int UscitaNonScritta(std::ostream& errori);
+
+// I campi di una data, nell'ordine in cui si leggono.
+enum class campo : std::uint8_t { giorno, mese, anno };
+
+// Ciò che Dialogo ha letto di una voce che non è fatta di spazi.
+struct voce {
+    std::string testo;      // com'è scritta, al più i byte che servono a mostrarla
+    bool numero = true;     // un segno facoltativo e cifre, e null'altro
+    bool negativo = false;  // con il segno -
+    std::size_t cifre = 0;  // tutte, anche gli zeri iniziali
+    std::size_t significative = 0;
+    std::int64_t assoluto = 0;  // il valore delle prime 11 cifre significative: < 10^11
+};
+
+// Il valore di un campo, o il guasto che lo dice (vuoto se nulla).
+struct campo_letto {
+    std::int32_t valore = 0;
+    std::string guasto;
+};
+
+// Il giudizio di `letta`, che è il campo `quale` della data che un guasto
+// chiama `nome` («prima data: »): il valore, se è un numero che sta in
+// int32; altrimenti che cosa non va.
+// Precondizione: letta.testo non è vuoto.
+campo_letto Giudica(const voce& letta, const char* nome, campo quale);

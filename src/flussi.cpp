@@ -1,7 +1,6 @@
 #include "flussi.h"
 
 #include <algorithm>
-#include <ostream>
 #include <string>
 
 namespace {
@@ -47,15 +46,15 @@ int scrittore::sync() {
         return 0;
     }
     std::string dal_margine;
-    if (schermo != nullptr) {
-        if (VaACapo(prima, schermo->dove)) {
-            dal_margine = schermo->elaborato ? "\n" : "\r\n";
+    if (sullo_schermo != nullptr) {
+        if (VaACapo(prima, sullo_schermo->dove)) {
+            dal_margine = sullo_schermo->elaborato ? "\n" : "\r\n";
             dal_margine += dati;
             dati = dal_margine;
         }
         // Ciò che è già in attesa è stato ripetuto prima di questa consegna.
-        if (schermo->in_attesa != nullptr) {
-            schermo->gia_ripetuti = schermo->in_attesa(schermo->sorgente);
+        if (sullo_schermo->in_attesa != nullptr) {
+            sullo_schermo->gia_ripetuti = sullo_schermo->in_attesa(sullo_schermo->sorgente);
         }
     }
     const std::ptrdiff_t consegnati = scrivi(destinazione, dati);
@@ -63,9 +62,9 @@ int scrittore::sync() {
         return -1;
     }
     const auto usati = static_cast<std::size_t>(consegnati);
-    if (schermo != nullptr && usati > 0) {
-        schermo->dove =
-            FinisceAlMargine(dati.substr(0, usati), schermo->elaborato) ? cursore::al_margine : cursore::dopo_uscita;
+    if (sullo_schermo != nullptr && usati > 0) {
+        sullo_schermo->dove = FinisceAlMargine(dati.substr(0, usati), sullo_schermo->elaborato) ? cursore::al_margine
+                                                                                                : cursore::dopo_uscita;
     }
     // Un carattere interrotto (al più 3 byte) resta e parte con la consegna seguente.
     const std::size_t resto = dati.size() - usati;
@@ -98,40 +97,17 @@ lettore::int_type lettore::underflow() {
     }
     // L'eco di ciò che era già in attesa precede l'ultima uscita; il resto
     // è comparso dopo, e l'Invio, se c'è, è l'ultimo byte.
-    if (schermo != nullptr) {
+    if (sullo_schermo != nullptr) {
         const std::string_view eco(blocco, static_cast<std::size_t>(letti));
-        const std::size_t ripetuti = std::min(eco.size(), schermo->gia_ripetuti);
-        schermo->gia_ripetuti -= ripetuti;
+        const std::size_t ripetuti = std::min(eco.size(), sullo_schermo->gia_ripetuti);
+        sullo_schermo->gia_ripetuti -= ripetuti;
         if (ripetuti < eco.size()) {
             const std::string_view dopo = eco.substr(ripetuti);
-            schermo->dove =
-                EcoAlMargine(dopo, schermo->elaborato, schermo->dove) ? cursore::al_margine : cursore::dopo_battuto;
+            sullo_schermo->dove = EcoAlMargine(dopo, sullo_schermo->elaborato, sullo_schermo->dove)
+                                      ? cursore::al_margine
+                                      : cursore::dopo_battuto;
         }
     }
     setg(blocco, blocco, blocco + letti);
     return traits_type::to_int_type(blocco[0]);
-}
-
-int DialogoSu(const flussi_standard& flussi) {
-    lettore dentro(flussi.leggi, flussi.ingresso);
-    scrittore fuori(flussi.scrivi_uscita, flussi.uscita);
-    scrittore sbagli(flussi.scrivi_errori, flussi.errori);
-    sbagli.schermo = flussi.schermo;
-    sbagli.prima = a_capo::sempre;
-    dentro.schermo = flussi.ingresso_sullo_schermo ? flussi.schermo : nullptr;
-    fuori.schermo = flussi.uscita_sullo_schermo ? flussi.schermo : nullptr;
-    fuori.prima = a_capo::dopo_battuto;
-    std::istream ingresso(&dentro);
-    dentro.flusso = &ingresso;
-    std::ostream uscita(&fuori);
-    std::ostream errori(&sbagli);
-    int stato = Dialogo(ingresso, uscita, errori);
-    // Certi file system segnalano una scrittura non riuscita solo alla chiusura.
-    if (stato == 0 && flussi.chiudi_uscita != nullptr && flussi.chiudi_uscita(flussi.uscita) != 0) {
-        stato = UscitaNonScritta(errori);
-    }
-    if (stato != 0 && flussi.scarta_ingresso != nullptr) {
-        flussi.scarta_ingresso(flussi.ingresso);
-    }
-    return stato;
 }

@@ -7,11 +7,9 @@
 //   standard input chiuso) rende l'ingresso bad() e si distingue dalla fine;
 // - ogni svuotamento di un buffer è una sola consegna, e una consegna non
 //   riuscita rende il flusso bad();
-// - sul terminale degli errori la riga d'errore comincia al margine
+// - sullo schermo (schermo.h) la riga d'errore comincia al margine
 //   sinistro, anche dopo una domanda o un testo battuto senza Invio, e il
-//   risultato dopo un testo battuto senza Invio. Il cursore segue ciò che
-//   il terminale mostra: l'eco di ciò che si batte arriva quando lo si
-//   batte, non quando il programma lo legge.
+//   risultato dopo un testo battuto senza Invio.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,36 +17,13 @@
 #include <streambuf>
 #include <string_view>
 
-#include "dialogo.h"
+#include "schermo.h"
 
-// Un buffer d'uscita contiene la riga d'errore più lunga: la riga esce
-// quindi con una sola consegna.
+// Un buffer d'uscita contiene la riga d'errore più lunga (programma.cpp):
+// la riga esce quindi con una sola consegna.
 inline constexpr std::size_t capienza_uscita = 1024;
-static_assert(capienza_uscita >= riga_errore_massima);
 
-// Dove sta il cursore del terminale su cui vanno gli errori.
-enum class cursore : std::uint8_t {
-    al_margine,   // all'inizio di una riga
-    dopo_uscita,  // dopo un testo del programma, come una domanda
-    dopo_battuto  // dopo un testo battuto senza Invio, che il terminale ha ripetuto
-};
-
-// Il terminale degli errori, come lo vede chi ci scrive.
-struct margine {
-    cursore dove = cursore::al_margine;
-    // Il terminale trasforma \n in \r\n; se no (modo raw) il margine si
-    // raggiunge con \r\n.
-    bool elaborato = true;
-    // Se l'ingresso è il terminale e lo ripete: quanti byte aspettano di
-    // essere letti, o 0 se non si sa.
-    std::size_t (*in_attesa)(void* sorgente) = nullptr;
-    void* sorgente = nullptr;
-    // Byte in attesa all'ultima uscita sul terminale: la loro eco è venuta
-    // prima, e leggerli non sposta il cursore.
-    std::size_t gia_ripetuti = 0;
-};
-
-// Quando una consegna sul terminale degli errori va prima al margine.
+// Quando una consegna sullo schermo va prima al margine.
 enum class a_capo : std::uint8_t {
     mai,
     dopo_battuto,  // se il cursore segue un testo battuto senza Invio
@@ -76,8 +51,8 @@ struct scrittore : std::streambuf {
 
     consegna scrivi;
     void* destinazione;
-    margine* schermo = nullptr;  // se l'uscita compare sul terminale degli errori
-    a_capo prima = a_capo::mai;  // da dove comincia ogni consegna su `schermo`
+    schermo* sullo_schermo = nullptr;  // lo schermo, se ciò che si consegna vi compare
+    a_capo prima = a_capo::mai;        // da dove comincia ogni consegna sullo schermo
     char blocco[capienza_uscita] = {};
 
     int sync() override;
@@ -92,32 +67,8 @@ struct lettore : std::streambuf {
     prelievo leggi;
     void* sorgente;
     std::ios* flusso = nullptr;
-    margine* schermo = nullptr;  // se ciò che si legge compare, ripetuto, sul terminale degli errori
+    schermo* sullo_schermo = nullptr;  // lo schermo, se ciò che si legge vi compare ripetuto
     char blocco[4096] = {};
 
     int_type underflow() override;
 };
-
-// I tre flussi standard come li dà un sistema.
-struct flussi_standard {
-    prelievo leggi;
-    void* ingresso;
-    consegna scrivi_uscita;
-    void* uscita;
-    consegna scrivi_errori;
-    void* errori;
-    margine* schermo;             // il terminale degli errori; nullo se gli errori non vanno a un terminale
-    bool ingresso_sullo_schermo;  // il terminale degli errori ripete ciò che si legge
-    bool uscita_sullo_schermo;    // l'uscita compare sul terminale degli errori
-    chiusura chiudi_uscita;       // dopo il risultato; nullo se non serve
-    // Dopo un errore scarta ciò che si è battuto sul terminale e non è stato
-    // letto, che altrimenti leggerebbe la shell; nullo se non serve.
-    void (*scarta_ingresso)(void* ingresso);
-};
-
-// Il dialogo sui flussi standard; restituisce il suo stato di uscita. Dopo
-// il risultato chiude l'uscita, e una chiusura non riuscita è un errore.
-int DialogoSu(const flussi_standard& flussi);
-
-// Il dialogo sui flussi standard di questo processo, come li dà il sistema.
-int DialogoStandard();

@@ -7,11 +7,7 @@
 
 #include <cerrno>
 
-#include "flussi.h"
-
 namespace {
-
-constexpr chiamate_posix del_sistema{::read, ::write, ::poll, ::close};
 
 // Dopo EAGAIN attende che `fd` sia pronto per `evento`; false se l'attesa non riesce.
 bool AttendiPronto(const descrittore& d, short evento) {
@@ -43,7 +39,7 @@ bool DiControllo(int fd) {
 // `fd` è lo stesso terminale dello standard error. Il terminale di
 // controllo ha molti nomi (/dev/tty, /dev/pts/N) e un dispositivo per
 // ciascuno; un altro terminale ha un solo nome.
-bool SulloSchermo(int fd, terminale_errori errori) {
+bool StessoTerminale(int fd, terminale_errori errori) {
     if (isatty(fd) != 1) {
         return false;
     }
@@ -69,26 +65,6 @@ bool Elaborato(int fd) {
     }
     const auto elaborazione = static_cast<tcflag_t>(OPOST | ONLCR);
     return (modi.c_oflag & elaborazione) == elaborazione;
-}
-
-// I byte che aspettano di essere letti; in modo canonico solo le righe già chiuse da Invio.
-std::size_t InAttesa(void* sorgente) {
-    int quanti = 0;
-    if (ioctl(static_cast<const descrittore*>(sorgente)->fd, FIONREAD, &quanti) != 0 || quanti < 0) {
-        return 0;
-    }
-    return static_cast<std::size_t>(quanti);
-}
-
-// Solo da un terminale e in primo piano: un processo sullo sfondo che
-// scarta l'ingresso del terminale sarebbe fermato (SIGTTOU), e
-// quell'ingresso non è suo. Da una pipe o da un file tcgetpgrp non riesce:
-// senza errori non serve chiederlo all'avvio.
-void Scarta(void* ingresso) {
-    const int fd = static_cast<const descrittore*>(ingresso)->fd;
-    if (tcgetpgrp(fd) == getpgrp()) {
-        (void)tcflush(fd, TCIFLUSH);
-    }
 }
 
 }  // namespace
@@ -131,33 +107,36 @@ int Chiudi(void* destinazione) {
     return d.chiamate->chiudi(d.fd) == 0 || errno == EINTR ? 0 : -1;
 }
 
-int DialogoStandard() {
-    descrittore ingresso{0, &del_sistema};
-    descrittore uscita{1, &del_sistema};
-    descrittore errori{2, &del_sistema};
-    // Senza terminale degli errori non serve sapere dove vanno gli altri flussi.
-    struct stat errori_stat = {};
-    const bool terminale = isatty(2) == 1 && fstat(2, &errori_stat) == 0;
-    const terminale_errori schermo_errori{errori_stat.st_rdev, terminale && DiControllo(2)};
-    const bool ripete = terminale && SulloSchermo(0, schermo_errori) && Ripete(0);
-    margine schermo;
-    schermo.elaborato = !terminale || Elaborato(2);
-    if (ripete) {
-        schermo.in_attesa = InAttesa;
-        schermo.sorgente = &ingresso;
+const chiamate_posix del_sistema{::read, ::write, ::poll, ::close};
+
+std::size_t InAttesa(void* sorgente) {
+    int quanti = 0;
+    if (ioctl(static_cast<const descrittore*>(sorgente)->fd, FIONREAD, &quanti) != 0 || quanti < 0) {
+        return 0;
     }
-    const flussi_standard flussi{
-        Preleva,
-        &ingresso,
-        Consegna,
-        &uscita,
-        Consegna,
-        &errori,
-        terminale ? &schermo : nullptr,
-        ripete,
-        terminale && SulloSchermo(1, schermo_errori),
-        Chiudi,
-        Scarta,
-    };
-    return DialogoSu(flussi);
+    return static_cast<std::size_t>(quanti);
+}
+
+// Un processo sullo sfondo che scarta l'ingresso del terminale sarebbe
+// fermato (SIGTTOU), e quell'ingresso non è suo. Da una pipe o da un file
+// tcgetpgrp non riesce: senza errori non serve chiederlo all'avvio.
+void Scarta(void* ingresso) {
+    const int fd = static_cast<const descrittore*>(ingresso)->fd;
+    if (tcgetpgrp(fd) == getpgrp()) {
+        (void)tcflush(fd, TCIFLUSH);
+    }
+}
+
+flussi_sullo_schermo SulloSchermo() {
+    flussi_sullo_schermo visti;
+    struct stat errori_stat = {};
+    visti.errori = isatty(2) == 1 && fstat(2, &errori_stat) == 0;
+    if (!visti.errori) {
+        return visti;
+    }
+    const terminale_errori schermo_errori{errori_stat.st_rdev, DiControllo(2)};
+    visti.ingresso = StessoTerminale(0, schermo_errori) && Ripete(0);
+    visti.uscita = StessoTerminale(1, schermo_errori);
+    visti.elaborato = Elaborato(2);
+    return visti;
 }

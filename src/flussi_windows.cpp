@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "console.h"
-#include "flussi.h"
 
 namespace {
 
@@ -41,6 +40,8 @@ bool ScriviTutto(const testo& dati, scrittura scrivi) {
     return true;
 }
 
+}  // namespace
+
 std::ptrdiff_t ConsegnaFile(void* destinazione, std::string_view dati) {
     const bool scritto =
         ScriviTutto(ConRitorni(std::string(dati)), [destinazione](const char* da, DWORD n, DWORD& fatti) {
@@ -49,8 +50,6 @@ std::ptrdiff_t ConsegnaFile(void* destinazione, std::string_view dati) {
     return scritto ? static_cast<std::ptrdiff_t>(dati.size()) : -1;
 }
 
-// Un carattere UTF-8 interrotto alla fine di `dati` non si converte: resta
-// per la consegna seguente.
 std::ptrdiff_t ConsegnaConsole(void* destinazione, std::string_view dati) {
     std::size_t usati = 0;
     const std::wstring larghi = Utf16(dati, usati);
@@ -60,7 +59,7 @@ std::ptrdiff_t ConsegnaConsole(void* destinazione, std::string_view dati) {
     return scritto ? static_cast<std::ptrdiff_t>(usati) : -1;
 }
 
-constexpr chiamate_console della_console{
+const chiamate_console della_console{
     [](void* handle, wchar_t* larghi, unsigned long capienza, unsigned long& letti) {
         SetLastError(ERROR_SUCCESS);
         DWORD n = 0;
@@ -72,7 +71,6 @@ constexpr chiamate_console della_console{
     [] { ExitProcess(STATUS_CONTROL_C_EXIT); },
 };
 
-// Ciò che si è battuto e non è stato letto non va a chi legge dopo.
 void ScartaConsole(void* ingresso) {
     const auto& console = *static_cast<const console_ingresso*>(ingresso);
     (void)FlushConsoleInputBuffer(console.handle);
@@ -82,7 +80,7 @@ int ChiudiFile(void* destinazione) {
     return CloseHandle(destinazione) != 0 ? 0 : -1;
 }
 
-constexpr chiamate_file del_file{
+const chiamate_file del_file{
     [](void* handle, char* blocco, unsigned long capienza, unsigned long& letti) {
         DWORD n = 0;
         const bool letto = ReadFile(handle, blocco, capienza, &n, nullptr) != 0;
@@ -93,12 +91,14 @@ constexpr chiamate_file del_file{
     [](void* handle) { return PeekNamedPipe(handle, nullptr, 0, nullptr, nullptr, nullptr) != 0; },
 };
 
-bool Console(HANDLE handle) {
+bool Console(void* handle) {
     DWORD modo = 0;
     return GetConsoleMode(handle, &modo) != 0;
 }
 
-}  // namespace
+unsigned long ProcessiDellaConsole(unsigned long* elenco, unsigned long capienza) {
+    return GetConsoleProcessList(elenco, capienza);
+}
 
 // cppcheck-suppress constParameterCallback ; ha la forma di ogni prelievo (flussi.h)
 std::ptrdiff_t PrelevaFile(void* sorgente, char* blocco, std::size_t capienza) {
@@ -114,37 +114,4 @@ std::ptrdiff_t PrelevaFile(void* sorgente, char* blocco, std::size_t capienza) {
             return static_cast<std::ptrdiff_t>(letti);
         }
     }
-}
-
-int DialogoStandard() {
-    const HANDLE ingresso = GetStdHandle(STD_INPUT_HANDLE);
-    const HANDLE uscita = GetStdHandle(STD_OUTPUT_HANDLE);
-    const HANDLE errori = GetStdHandle(STD_ERROR_HANDLE);
-    margine schermo;
-    margine* const terminale = Console(errori) ? &schermo : nullptr;
-    console_ingresso console{ingresso, &della_console, terminale, {true, 0, false}};
-    file_ingresso file{ingresso, &del_file, GetFileType(ingresso) == FILE_TYPE_PIPE};
-    const bool da_console = Console(ingresso);
-    const bool su_console = Console(uscita);
-    const flussi_standard flussi{
-        da_console ? PrelevaDallaConsole : PrelevaFile,
-        da_console ? static_cast<void*>(&console) : static_cast<void*>(&file),
-        su_console ? ConsegnaConsole : ConsegnaFile,
-        uscita,
-        terminale != nullptr ? ConsegnaConsole : ConsegnaFile,
-        errori,
-        terminale,
-        da_console,
-        su_console,
-        su_console ? nullptr : ChiudiFile,
-        da_console ? ScartaConsole : nullptr,
-    };
-    const int stato = DialogoSu(flussi);
-    if (da_console && su_console &&
-        ConsoleSoltantoSua([](unsigned long* elenco, unsigned long capienza) -> unsigned long {
-            return GetConsoleProcessList(elenco, capienza);
-        })) {
-        AttendiInvio(console, ConsegnaConsole, uscita);
-    }
-    return stato;
 }

@@ -5,6 +5,7 @@
 // un file si leggono come sono, e in ogni uscita l'a capo diventa \r\n.
 
 #include <cstddef>
+#include <string_view>
 
 #include "console.h"
 
@@ -31,3 +32,26 @@ struct file_ingresso {
 // ERROR_BROKEN_PIPE o, dove il sistema la dà come 0 byte (wine con una pipe
 // di Unix), una pipe che non è più aperta.
 std::ptrdiff_t PrelevaFile(void* sorgente, char* blocco, std::size_t capienza);
+
+// Le consegne (flussi.h) a un file o a una pipe, e alla console: l'a capo
+// diventa \r\n. Un carattere UTF-8 interrotto alla fine dei dati non si
+// converte per la console: resta per la consegna seguente.
+std::ptrdiff_t ConsegnaFile(void* destinazione, std::string_view dati);
+std::ptrdiff_t ConsegnaConsole(void* destinazione, std::string_view dati);
+
+// Una chiusura (flussi.h) di un file o di una pipe.
+int ChiudiFile(void* destinazione);
+
+// Ciò che si è battuto sulla console `ingresso`, una console_ingresso, e non
+// è stato letto non va a chi legge dopo.
+void ScartaConsole(void* ingresso);
+
+// `handle` è una console.
+bool Console(void* handle);
+
+// GetConsoleProcessList: un elenco_processi (console.h).
+unsigned long ProcessiDellaConsole(unsigned long* elenco, unsigned long capienza);
+
+// Le chiamate vere del sistema.
+extern const chiamate_console della_console;
+extern const chiamate_file del_file;

@@ -1,4 +1,4 @@
-#include "flussi.h"
+#include "programma.h"
 
 int main() {
     return DialogoStandard();

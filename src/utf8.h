@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Un carattere UTF-8 all'inizio di un testo: valido, non valido (un byte di
@@ -18,3 +19,7 @@ struct carattere {
 // Il carattere che inizia in `testo[i]`.
 // Precondizione: i < testo.size().
 carattere Decodifica(std::string_view testo, std::size_t i);
+
+// Aggiunge a `testo` il punto di codice `punto` in UTF-8: l'inverso di Decodifica.
+// Precondizione: punto <= 0x10FFFF e non è un surrogato.
+void AggiungiUtf8(std::string& testo, std::uint32_t punto);

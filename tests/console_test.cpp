@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "flussi.h"
+#include "schermo.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ TEST(DallaConsole, TestoESurrogati) {
          "a"},  // alto senza basso
     };
     for (const caso& c : casi) {
-        lettura_console lettura{true, 0, false};
+        lettura_console lettura;
         EXPECT_EQ(Leggi(c.blocchi, lettura), c.testo);
         EXPECT_FALSE(lettura.finita);
     }
@@ -123,7 +123,7 @@ TEST(DallaConsole, CtrlZ) {
         {{L"1 1 2016\r\n", L" \x1a\r\n"}, "1 1 2016\r\n \x1a\r\n", false},
     };
     for (const caso& c : casi) {
-        lettura_console lettura{true, 0, false};
+        lettura_console lettura;
         EXPECT_EQ(Leggi(c.blocchi, lettura), c.testo);
         EXPECT_EQ(lettura.finita, c.finita);
     }
@@ -186,7 +186,7 @@ TEST(DallaConsole, CtrlCNonELaFine) {
         risposte = c.risposte;
         date = 0;
         interruzioni = 0;
-        console_ingresso console{nullptr, &finte, nullptr, {true, 0, false}};
+        console_ingresso console{.chiamate = &finte};
         std::ptrdiff_t fine = 1;
         EXPECT_EQ(PrelevaTutto(console, fine), c.letto) << c.letto;
         EXPECT_EQ(fine, c.fine) << c.letto;
@@ -198,13 +198,13 @@ TEST(DallaConsole, CtrlCNonELaFine) {
 TEST(DallaConsole, CtrlZRiportaAlMargine) {
     risposte = {{true, L"\x1a\r\n", 0}};
     date = 0;
-    margine schermo;
-    schermo.dove = cursore::dopo_battuto;
-    console_ingresso console{nullptr, &finte, &schermo, {true, 0, false}};
+    schermo lo_schermo;
+    lo_schermo.dove = cursore::dopo_battuto;
+    console_ingresso console{.chiamate = &finte, .sullo_schermo = &lo_schermo};
     std::ptrdiff_t fine = 1;
     EXPECT_EQ(PrelevaTutto(console, fine), "");
     EXPECT_EQ(fine, 0);
-    EXPECT_EQ(schermo.dove, cursore::al_margine);
+    EXPECT_EQ(lo_schermo.dove, cursore::al_margine);
 }
 
 // Un surrogato alto che nessun basso segue prima della fine non si perde:
@@ -221,7 +221,7 @@ TEST(DallaConsole, SurrogatoAltoAllaFine) {
     for (const auto& c : casi) {
         risposte = c.risposte;
         date = 0;
-        console_ingresso console{nullptr, &finte, nullptr, {true, 0, false}};
+        console_ingresso console{.chiamate = &finte};
         std::ptrdiff_t fine = 1;
         EXPECT_EQ(PrelevaTutto(console, fine), c.letto);
         EXPECT_EQ(fine, 0);
@@ -265,7 +265,7 @@ TEST(Console, AttendiInvio) {
         risposte = c.risposte;
         date = 0;
         consegne_console.clear();
-        console_ingresso console{nullptr, &finte, nullptr, {true, 0, false}};
+        console_ingresso console{.chiamate = &finte};
         AttendiInvio(console, ConsegnaFinta, nullptr);
         EXPECT_EQ(consegne_console, std::vector<std::string>{"Premere Invio per chiudere."});
         EXPECT_EQ(date, c.letture);

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
+
+#include "ripeti.h"
 
 namespace {
 
@@ -33,14 +37,6 @@ struct caso {
     std::string ingresso;
     std::string atteso;  // la differenza, o il messaggio d'errore dopo il nome della data
 };
-
-std::string Ripeti(const std::string& pezzo, int volte) {
-    std::string testo;
-    for (int i = 0; i < volte; ++i) {
-        testo += pezzo;
-    }
-    return testo;
-}
 
 void ControllaPrimaRifiutata(const caso& c) {
     Controlla(c.ingresso, prima_domanda, "giorni: prima data: " + c.atteso + "\n", 1);
@@ -139,6 +135,42 @@ TEST(Dialogo, PrimaDataRifiutata) {
     };
     for (const caso& c : casi) {
         ControllaPrimaRifiutata(c);
+    }
+}
+
+// Il giudizio di una voce già letta: i limiti di int32 esatti e un passo
+// oltre, per ogni campo il suo messaggio, e il suggerimento solo per il giorno.
+TEST(Dialogo, GiudizioDiUnaVoce) {
+    const auto numero = [](const std::string& testo, std::int64_t valore) {
+        const std::size_t cifre = testo.find_first_of("0123456789") == std::string::npos
+                                      ? 0
+                                      : testo.size() - (testo[0] == '-' || testo[0] == '+');
+        return voce{testo, true, valore < 0, cifre, cifre, valore < 0 ? -valore : valore};
+    };
+    const auto parola = [](const std::string& testo) { return voce{testo, false, false, 0, 0, 0}; };
+    const std::string oltre = " deve essere tra -2147483648 e 2147483647, non ";
+    const struct {
+        voce letta;
+        campo quale;
+        std::int32_t valore;
+        std::string guasto;
+    } casi[] = {
+        {numero("2147483647", 2147483647), campo::giorno, 2147483647, ""},
+        {numero("-2147483648", -2147483648LL), campo::anno, -2147483647 - 1, ""},
+        {numero("+0", 0), campo::mese, 0, ""},
+        {numero("2147483648", 2147483648LL), campo::giorno, 0, "il giorno" + oltre + "2147483648"},
+        {numero("-2147483649", -2147483649LL), campo::mese, 0, "il mese deve essere tra 1 e 12, non -2147483649"},
+        {numero("2147483648", 2147483648LL), campo::anno, 0, "l'anno 2147483648" + std::string(lontano)},
+        {numero("-", 0), campo::giorno, 0, "il giorno deve essere un numero intero, non «-»"},
+        {parola("2O17"), campo::anno, 0, "l'anno deve essere un numero intero, non «2O17»"},
+        {parola("01/01/2016"), campo::giorno, 0,
+         "il giorno deve essere un numero intero, non «01/01/2016»: si scrive 1 1 2016"},
+        {parola("01/01/2016"), campo::mese, 0, "il mese deve essere un numero intero, non «01/01/2016»"},
+    };
+    for (const auto& c : casi) {
+        const campo_letto giudizio = Giudica(c.letta, "prima data: ", c.quale);
+        EXPECT_EQ(giudizio.guasto, c.guasto.empty() ? "" : "prima data: " + c.guasto) << c.letta.testo;
+        EXPECT_EQ(giudizio.valore, c.valore) << c.letta.testo;
     }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "flussi.h"
+#include "programma.h"
 
 namespace {
 
@@ -191,9 +192,16 @@ TEST(FlussiPosix, ChiusuraDellUscita) {
         descrittore ingresso{0, &finte};
         descrittore uscita{1, &finte};
         descrittore errori{2, &finte};
-        const flussi_standard flussi{Preleva, &ingresso, Consegna, &uscita, Consegna, &errori,
-                                     nullptr, false,     false,    Chiudi,  nullptr};
-        EXPECT_EQ(DialogoSu(flussi), c.stato) << c.chiusura;
+        const int stato = DialogoSu({
+            .leggi = Preleva,
+            .ingresso = &ingresso,
+            .scrivi_uscita = Consegna,
+            .uscita = &uscita,
+            .scrivi_errori = Consegna,
+            .errori = &errori,
+            .chiudi_uscita = Chiudi,
+        });
+        EXPECT_EQ(stato, c.stato) << c.chiusura;
         EXPECT_EQ(finto.uscite[1], "Prima data (gg mm aaaa): Seconda data (gg mm aaaa): Giorni di differenza = 366\n");
         EXPECT_EQ(finto.uscite[2], c.errori) << c.chiusura;
         EXPECT_EQ(finto.chiusi, 1);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogo.h"
+
 namespace {
 
 // Ogni consegna è annotata; ne accetta tutti i byte salvo `trattenuti`.
@@ -103,8 +105,8 @@ std::size_t InCodaFinta(void* sorgente) {
 // Scrive la domanda, legge tutto, poi scrive `testo` sugli errori o
 // sull'uscita, e restituisce come è stato consegnato.
 std::string UltimaConsegna(const terminale_finto& t, bool sugli_errori, const std::string& testo) {
-    margine schermo;
-    schermo.elaborato = t.elaborato;
+    schermo lo_schermo;
+    lo_schermo.elaborato = t.elaborato;
     destinazione_finta uscita_finta;
     destinazione_finta errori_finti;
     // Le righe già in coda arrivano prima della domanda, le altre dopo.
@@ -117,17 +119,17 @@ std::string UltimaConsegna(const terminale_finto& t, bool sugli_errori, const st
     }
     sorgente_finta ingresso_finto{in_coda};
     if (t.ingresso_sullo_schermo) {
-        schermo.in_attesa = InCodaFinta;
-        schermo.sorgente = &ingresso_finto;
+        lo_schermo.in_attesa = InCodaFinta;
+        lo_schermo.sorgente = &ingresso_finto;
     }
     scrittore fuori(ConsegnaFinta, &uscita_finta);
     scrittore sbagli(ConsegnaFinta, &errori_finti);
     lettore dentro(PrelievoFinto, &ingresso_finto);
-    sbagli.schermo = &schermo;
+    sbagli.sullo_schermo = &lo_schermo;
     sbagli.prima = a_capo::sempre;
-    fuori.schermo = t.uscita_sullo_schermo ? &schermo : nullptr;
+    fuori.sullo_schermo = t.uscita_sullo_schermo ? &lo_schermo : nullptr;
     fuori.prima = a_capo::dopo_battuto;
-    dentro.schermo = t.ingresso_sullo_schermo ? &schermo : nullptr;
+    dentro.sullo_schermo = t.ingresso_sullo_schermo ? &lo_schermo : nullptr;
     std::ostream uscita(&fuori);
     std::ostream errori(&sbagli);
     std::istream ingresso(&dentro);

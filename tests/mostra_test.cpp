@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "contratto.h"
+#include "ripeti.h"
 
 namespace {
 
@@ -15,14 +16,6 @@ struct caso {
     std::string testo;
     std::string mostrato;
 };
-
-std::string Ripeti(const std::string& pezzo, int volte) {
-    std::string testo;
-    for (int i = 0; i < volte; ++i) {
-        testo += pezzo;
-    }
-    return testo;
-}
 
 TEST(Mostra, Casi) {
     const std::string a32(32, 'a');

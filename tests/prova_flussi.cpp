@@ -16,6 +16,7 @@
 #include "contratto.h"
 #include "flussi.h"
 #include "flussi_posix.h"
+#include "programma.h"
 #include "utf8.h"
 
 namespace {
@@ -303,26 +304,24 @@ esito Esegui(const prova_posix& prova) {
     descrittore ingresso{0, &finte};
     descrittore uscita{1, &finte};
     descrittore errori{2, &finte};
-    margine schermo;
-    schermo.elaborato = p.elaborato;
+    schermo lo_schermo;
+    lo_schermo.elaborato = p.elaborato;
     if (p.terminale && p.eco) {
-        schermo.in_attesa = InAttesaFinto;
-        schermo.sorgente = &ingresso;
+        lo_schermo.in_attesa = InAttesaFinto;
+        lo_schermo.sorgente = &ingresso;
     }
-    const flussi_standard flussi{
-        Preleva,
-        &ingresso,
-        ConsegnaAnnotata,
-        &uscita,
-        ConsegnaAnnotata,
-        &errori,
-        p.terminale ? &schermo : nullptr,
-        p.terminale && p.eco,
-        p.terminale && p.uscita_sullo_schermo,
-        Chiudi,
-        nullptr,
-    };
-    const int stato = DialogoSu(flussi);
+    const int stato = DialogoSu({
+        .leggi = Preleva,
+        .ingresso = &ingresso,
+        .scrivi_uscita = ConsegnaAnnotata,
+        .uscita = &uscita,
+        .scrivi_errori = ConsegnaAnnotata,
+        .errori = &errori,
+        .lo_schermo = p.terminale ? &lo_schermo : nullptr,
+        .ingresso_sullo_schermo = p.terminale && p.eco,
+        .uscita_sullo_schermo = p.terminale && p.uscita_sullo_schermo,
+        .chiudi_uscita = Chiudi,
+    });
     return {stato, SenzaMargine(p.consegne[1]), SenzaMargine(p.consegne[2])};
 }
 
@@ -474,13 +473,13 @@ std::string ProvaConsole(copione& c) {
         tastiera.larghi +=
             b < 2 * std::size(scelti) ? scelti[b % std::size(scelti)] : static_cast<wchar_t>((b << 8U) | Prossimo(c));
     }
-    lettura_console tutto{true, 0, false};
+    lettura_console tutto;
     std::string atteso = DallaConsole(tastiera.larghi, tutto);
     if (!tutto.finita && tutto.sospeso != 0) {
         atteso += "\xef\xbf\xbd";
     }
     const std::size_t capienza = 6 + Prossimo(c) % 64;
-    console_ingresso console_letta{nullptr, &console_finte, nullptr, {true, 0, false}};
+    console_ingresso console_letta{.chiamate = &console_finte};
     std::string letto;
     std::vector<char> blocco(capienza);
     std::ptrdiff_t n = 0;

@@ -1,0 +1,39 @@
+#include <windows.h>
+
+#include "console.h"
+#include "flussi_windows.h"
+#include "programma.h"
+#include "schermo.h"
+
+int DialogoStandard() {
+    const HANDLE ingresso = GetStdHandle(STD_INPUT_HANDLE);
+    const HANDLE uscita = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE errori = GetStdHandle(STD_ERROR_HANDLE);
+    schermo lo_schermo;
+    const bool errori_su_console = Console(errori);
+    const bool da_console = Console(ingresso);
+    const bool su_console = Console(uscita);
+    console_ingresso console{
+        .handle = ingresso,
+        .chiamate = &della_console,
+        .sullo_schermo = errori_su_console ? &lo_schermo : nullptr,
+    };
+    file_ingresso file{ingresso, &del_file, GetFileType(ingresso) == FILE_TYPE_PIPE};
+    const int stato = DialogoSu({
+        .leggi = da_console ? PrelevaDallaConsole : PrelevaFile,
+        .ingresso = da_console ? static_cast<void*>(&console) : static_cast<void*>(&file),
+        .scrivi_uscita = su_console ? ConsegnaConsole : ConsegnaFile,
+        .uscita = uscita,
+        .scrivi_errori = errori_su_console ? ConsegnaConsole : ConsegnaFile,
+        .errori = errori,
+        .lo_schermo = errori_su_console ? &lo_schermo : nullptr,
+        .ingresso_sullo_schermo = da_console,
+        .uscita_sullo_schermo = su_console,
+        .chiudi_uscita = su_console ? nullptr : ChiudiFile,
+        .scarta_ingresso = da_console ? ScartaConsole : nullptr,
+    });
+    if (da_console && su_console && ConsoleSoltantoSua(ProcessiDellaConsole)) {
+        AttendiInvio(console, ConsegnaConsole, uscita);
+    }
+    return stato;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+// `pezzo` ripetuto `volte` volte.
+inline std::string Ripeti(const std::string& pezzo, int volte) {
+    std::string testo;
+    for (int i = 0; i < volte; ++i) {
+        testo += pezzo;
+    }
+    return testo;
+}
