@@ -144,6 +144,12 @@ giorni: shared-library-lacks-prerequisites [usr/bin/giorni]")
     set(GIORNI_ECCEZIONE_LINTIAN "# Statico di proposito: un'esecuzione costa una frazione di quella dinamica.
 giorni: statically-linked-binary [usr/bin/giorni]")
   endif()
+  if(GIORNI_AVVISI)
+    string(APPEND GIORNI_ECCEZIONE_LINTIAN "
+# Gli avvisi di ciò che è collegato sono i file copyright dei loro pacchetti,
+# com'erano, con l'indirizzo della FSF che riportano.
+giorni: old-fsf-address-in-copyright-file")
+  endif()
   configure_file(${PROJECT_SOURCE_DIR}/pacchetto/lintian-overrides.in lintian-overrides @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/lintian-overrides DESTINATION share/lintian/overrides RENAME giorni
     COMPONENT debian EXCLUDE_FROM_ALL)
