@@ -5,33 +5,82 @@
 
 namespace {
 
-// Se dopo `testo`, scritto dal programma, il cursore è al margine: senza
-// elaborazione dell'uscita un \n scende di una riga ma non torna alla
-// prima colonna.
-bool FinisceAlMargine(std::string_view testo, bool elaborato) {
-    return testo.ends_with(elaborato ? "\n" : "\r\n");
+// Dove sta il cursore dopo `testo`, scritto dal programma: senza
+// elaborazione dell'uscita un \n scende di una riga ma non torna alla prima
+// colonna.
+cursore DopoLUscita(std::string_view testo, bool elaborato) {
+    if (testo.ends_with(elaborato ? "\n" : "\r\n")) {
+        return cursore::al_margine;
+    }
+    return testo.ends_with('\n') ? cursore::sotto : cursore::dopo_uscita;
 }
 
-// Lo stesso per `eco`, ripetuto dal terminale da `prima`: l'eco di \r è ^M
-// (ECHOCTL, il predefinito), e senza elaborazione dell'uscita un'eco resta
-// al margine solo se c'era e se è fatta soltanto di \n.
-bool EcoAlMargine(std::string_view eco, bool elaborato, cursore prima) {
-    if (elaborato) {
-        return eco.ends_with('\n');
+// Lo stesso dopo `ripetuto`, l'eco non vuota di ciò che si legge, da
+// `prima`: l'eco di \r è ^M (ECHOCTL, il predefinito), e senza elaborazione
+// dell'uscita un'eco resta al margine solo se c'era e se è fatta soltanto
+// di \n.
+cursore DopoLEco(std::string_view ripetuto, bool elaborato, cursore prima) {
+    if (!ripetuto.ends_with('\n')) {
+        return cursore::dopo_battuto;
     }
-    return prima == cursore::al_margine && eco.find_first_not_of('\n') == std::string_view::npos;
+    if (elaborato || (prima == cursore::al_margine && ripetuto.find_first_not_of('\n') == std::string_view::npos)) {
+        return cursore::al_margine;
+    }
+    return cursore::sotto;
 }
+
+// Ciò che lo schermo mostra di `letti`, i byte di una lettura.
+std::string_view Ripetuti(std::string_view letti, eco ripete) {
+    switch (ripete) {
+        case eco::nessuna:
+            return {};
+        case eco::solo_a_capo:
+            // In modo canonico, e solo lì c'è ECHONL, l'Invio chiude la lettura.
+            return letti.ends_with('\n') ? "\n" : "";
+        case eco::tutto:
+            break;
+    }
+    return letti;
+}
+
+// Per chi guarda, una riga battuta e non ancora letta: del testo e l'Invio.
+constexpr std::string_view riga_battuta = "?\n";
 
 bool VaACapo(a_capo prima, cursore dove) {
     switch (prima) {
         case a_capo::mai:
             return false;
         case a_capo::dopo_battuto:
-            return dove == cursore::dopo_battuto;
+            return dove == cursore::dopo_battuto || dove == cursore::sotto;
         case a_capo::sempre:
             break;
     }
     return dove != cursore::al_margine;
+}
+
+// Ciò che porta al margine da `dove`.
+std::string_view AlMargine(cursore dove, bool elaborato) {
+    if (dove == cursore::sotto) {
+        return "\r";
+    }
+    return elaborato ? "\n" : "\r\n";
+}
+
+// Ciò che attende di essere letto è già comparso, prima della consegna che
+// segue, e leggerlo poi non sposta il cursore. In modo canonico sono righe
+// intere: se se n'è aggiunta qualcuna, il cursore è dopo il suo Invio.
+void Attesa(schermo& s) {
+    if (s.in_attesa == nullptr) {
+        return;
+    }
+    const std::size_t attesa = s.in_attesa(s.sorgente);
+    if (s.canonico && attesa > s.gia_ripetuti) {
+        const std::string_view visto = Ripetuti(riga_battuta, s.ripete);
+        if (!visto.empty()) {
+            s.dove = DopoLEco(visto, s.elaborato, s.dove);
+        }
+    }
+    s.gia_ripetuti = attesa;
 }
 
 }  // namespace
@@ -47,14 +96,11 @@ int scrittore::sync() {
     }
     std::string dal_margine;
     if (sullo_schermo != nullptr) {
+        Attesa(*sullo_schermo);
         if (VaACapo(prima, sullo_schermo->dove)) {
-            dal_margine = sullo_schermo->elaborato ? "\n" : "\r\n";
+            dal_margine = AlMargine(sullo_schermo->dove, sullo_schermo->elaborato);
             dal_margine += dati;
             dati = dal_margine;
-        }
-        // Ciò che è già in attesa è stato ripetuto prima di questa consegna.
-        if (sullo_schermo->in_attesa != nullptr) {
-            sullo_schermo->gia_ripetuti = sullo_schermo->in_attesa(sullo_schermo->sorgente);
         }
     }
     const std::ptrdiff_t consegnati = scrivi(destinazione, dati);
@@ -63,8 +109,11 @@ int scrittore::sync() {
     }
     const auto usati = static_cast<std::size_t>(consegnati);
     if (sullo_schermo != nullptr && usati > 0) {
-        sullo_schermo->dove = FinisceAlMargine(dati.substr(0, usati), sullo_schermo->elaborato) ? cursore::al_margine
-                                                                                                : cursore::dopo_uscita;
+        const std::string_view consegnati_ora = dati.substr(0, usati);
+        sullo_schermo->dove = DopoLUscita(consegnati_ora, sullo_schermo->elaborato);
+        const std::size_t a_capo = consegnati_ora.find_last_of("\r\n");
+        riga = a_capo == std::string_view::npos ? riga + std::string(consegnati_ora)
+                                                : std::string(consegnati_ora.substr(a_capo + 1));
     }
     // Un carattere interrotto (al più 3 byte) resta e parte con la consegna seguente.
     const std::size_t resto = dati.size() - usati;
@@ -72,6 +121,16 @@ int scrittore::sync() {
     setp(blocco, blocco + sizeof blocco);
     pbump(static_cast<int>(resto));
     return 0;
+}
+
+void scrittore::Ripeti() {
+    if (sullo_schermo == nullptr || riga.empty()) {
+        return;
+    }
+    sullo_schermo->dove = cursore::al_margine;
+    const std::string di_nuovo = "\r" + riga;
+    sputn(di_nuovo.data(), static_cast<std::streamsize>(di_nuovo.size()));
+    pubsync();
 }
 
 scrittore::int_type scrittore::overflow(int_type c) {
@@ -87,26 +146,37 @@ scrittore::int_type scrittore::overflow(int_type c) {
 
 lettore::lettore(prelievo con, void* da) : leggi(con), sorgente(da) {}
 
+void lettore::Ripetuto(std::string_view letti) {
+    schermo& s = *sullo_schermo;
+    // L'eco di ciò che era già in attesa precede l'ultima uscita; il resto
+    // è comparso dopo, e l'Invio, se c'è, è l'ultimo byte.
+    const std::size_t gia = std::min(letti.size(), s.gia_ripetuti);
+    s.gia_ripetuti -= gia;
+    const std::string_view visto = Ripetuti(letti.substr(gia), s.ripete);
+    if (!visto.empty()) {
+        s.dove = DopoLEco(visto, s.elaborato, s.dove);
+    }
+}
+
+std::size_t lettore::NonLetti() const {
+    return static_cast<std::size_t>(egptr() - gptr());
+}
+
 lettore::int_type lettore::underflow() {
-    const std::ptrdiff_t letti = leggi(sorgente, blocco, sizeof blocco);
+    std::ptrdiff_t letti = 0;
+    while ((letti = leggi(sorgente, blocco, per_prelievo)) == ripreso) {
+        if (domanda != nullptr) {
+            domanda->Ripeti();
+        }
+    }
     if (letti <= 0) {
         if (letti < 0 && flusso != nullptr) {
             flusso->setstate(std::ios_base::badbit);
         }
         return traits_type::eof();
     }
-    // L'eco di ciò che era già in attesa precede l'ultima uscita; il resto
-    // è comparso dopo, e l'Invio, se c'è, è l'ultimo byte.
     if (sullo_schermo != nullptr) {
-        const std::string_view eco(blocco, static_cast<std::size_t>(letti));
-        const std::size_t ripetuti = std::min(eco.size(), sullo_schermo->gia_ripetuti);
-        sullo_schermo->gia_ripetuti -= ripetuti;
-        if (ripetuti < eco.size()) {
-            const std::string_view dopo = eco.substr(ripetuti);
-            sullo_schermo->dove = EcoAlMargine(dopo, sullo_schermo->elaborato, sullo_schermo->dove)
-                                      ? cursore::al_margine
-                                      : cursore::dopo_battuto;
-        }
+        Ripetuto(std::string_view(blocco, static_cast<std::size_t>(letti)));
     }
     setg(blocco, blocco, blocco + letti);
     return traits_type::to_int_type(blocco[0]);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <istream>
 #include <streambuf>
+#include <string>
 #include <string_view>
 
 #include "schermo.h"
@@ -37,8 +38,10 @@ using consegna = std::ptrdiff_t (*)(void* destinazione, std::string_view dati);
 
 // Preleva da `sorgente` al più `capienza` byte in `blocco`, attendendo se
 // non ce ne sono ancora, e restituisce quanti: 0 alla fine dell'ingresso,
-// -1 se la lettura non è riuscita.
+// -1 se la lettura non è riuscita, `ripreso` se l'attesa è stata interrotta
+// perché il processo, fermato (Ctrl-Z), riprende in primo piano (fg).
 using prelievo = std::ptrdiff_t (*)(void* sorgente, char* blocco, std::size_t capienza);
+inline constexpr std::ptrdiff_t ripreso = -2;
 
 // Chiude `destinazione` dopo l'ultima consegna e restituisce 0, o -1 se la
 // chiusura dice che qualcosa di già consegnato non è stato scritto.
@@ -53,7 +56,13 @@ struct scrittore : std::streambuf {
     void* destinazione;
     schermo* sullo_schermo = nullptr;  // lo schermo, se ciò che si consegna vi compare
     a_capo prima = a_capo::mai;        // da dove comincia ogni consegna sullo schermo
+    std::string riga;                  // sullo schermo: ciò che si è consegnato dall'ultimo a capo
     char blocco[capienza_uscita] = {};
+
+    // Consegna di nuovo `riga`, dal margine: dopo uno stop la shell ha
+    // scritto le sue righe, e la domanda non è più sullo schermo.
+    // Precondizione: il buffer è vuoto.
+    void Ripeti();
 
     int sync() override;
     int_type overflow(int_type c) override;
@@ -67,8 +76,19 @@ struct lettore : std::streambuf {
     prelievo leggi;
     void* sorgente;
     std::ios* flusso = nullptr;
-    schermo* sullo_schermo = nullptr;  // lo schermo, se ciò che si legge vi compare ripetuto
+    schermo* sullo_schermo = nullptr;  // lo schermo, se ciò che si legge vi compare
+    scrittore* domanda = nullptr;      // chi ripete la domanda quando il processo riprende
     char blocco[4096] = {};
+    // Quanti byte chiede ogni prelievo: da un terminale uno, così ciò che
+    // segue l'ultima voce resta a chi legge dopo (la shell).
+    std::size_t per_prelievo = sizeof blocco;
+
+    // I byte prelevati e non ancora letti.
+    std::size_t NonLetti() const;
 
     int_type underflow() override;
+
+private:
+    // Il cursore dello schermo dopo l'eco di `letti`, appena prelevati.
+    void Ripetuto(std::string_view letti);
 };

@@ -6,25 +6,50 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+
+#include "flussi.h"
+
+// Un SIGCONT arrivato e non ancora visto da un prelievo.
+volatile std::sig_atomic_t continuato = 0;
+
+extern "C" void Continuato(int /*segnale*/) {
+    continuato = 1;
+}
 
 namespace {
 
-// Dopo EAGAIN attende che `fd` sia pronto per `evento`; false se l'attesa non riesce.
+bool RipresaInSospeso(const descrittore& d) {
+    return d.alla_ripresa && continuato != 0;
+}
+
+// Il processo è ripreso dopo uno stop, e in primo piano: se è sullo sfondo
+// la ripresa si dimentica, e alla prossima (fg) se ne riceve un'altra.
+bool Ripreso(const descrittore& d) {
+    if (!RipresaInSospeso(d)) {
+        return false;
+    }
+    continuato = 0;
+    return tcgetpgrp(d.fd) == getpgrp();
+}
+
+// Dopo EAGAIN attende che `fd` sia pronto per `evento`; false se l'attesa
+// non riesce. Una ripresa interrompe l'attesa come se fosse pronto.
 bool AttendiPronto(const descrittore& d, short evento) {
     pollfd p{d.fd, evento, 0};
     int pronti = 0;
     do {
         pronti = d.chiamate->attendi(&p, 1, -1);
-    } while (pronti < 0 && errno == EINTR);
-    return pronti > 0;
+    } while (pronti < 0 && errno == EINTR && !RipresaInSospeso(d));
+    return pronti > 0 || RipresaInSospeso(d);
 }
 
 bool NonPronto() {
     return errno == EAGAIN || errno == EWOULDBLOCK;
 }
 
-// Il terminale dello standard error, letto una volta sola.
-struct terminale_errori {
+// Il terminale dello schermo, letto una volta sola.
+struct terminale_schermo {
     dev_t dispositivo;
     bool di_controllo;
 };
@@ -36,30 +61,36 @@ bool DiControllo(int fd) {
     return tcgetpgrp(fd) != -1;
 }
 
-// `fd` è lo stesso terminale dello standard error. Il terminale di
-// controllo ha molti nomi (/dev/tty, /dev/pts/N) e un dispositivo per
-// ciascuno; un altro terminale ha un solo nome.
-bool StessoTerminale(int fd, terminale_errori errori) {
+// `fd` è il terminale dello schermo. Il terminale di controllo ha molti
+// nomi (/dev/tty, /dev/pts/N) e un dispositivo per ciascuno; un altro
+// terminale ha un solo nome.
+bool StessoTerminale(int fd, terminale_schermo schermo) {
     if (isatty(fd) != 1) {
         return false;
     }
     const bool di_controllo = DiControllo(fd);
-    if (di_controllo || errori.di_controllo) {
-        return di_controllo && errori.di_controllo;
+    if (di_controllo || schermo.di_controllo) {
+        return di_controllo && schermo.di_controllo;
     }
     struct stat questo = {};
-    return fstat(fd, &questo) == 0 && questo.st_rdev == errori.dispositivo;
+    return fstat(fd, &questo) == 0 && questo.st_rdev == schermo.dispositivo;
 }
 
-// Il terminale ripete ciò che si batte (ECHO).
-bool Ripete(int fd) {
-    termios modi = {};
-    return tcgetattr(fd, &modi) == 0 && (modi.c_lflag & static_cast<tcflag_t>(ECHO)) != 0;
+// Che cosa il terminale ripete di ciò che si batte, con i modi `locali`:
+// tutto (ECHO), o solo gli Invio (ECHONL, che vale solo in modo canonico).
+eco Eco(tcflag_t locali) {
+    if ((locali & static_cast<tcflag_t>(ECHO)) != 0) {
+        return eco::tutto;
+    }
+    const auto solo_a_capo = static_cast<tcflag_t>(ECHONL | ICANON);
+    return (locali & solo_a_capo) == solo_a_capo ? eco::solo_a_capo : eco::nessuna;
 }
 
 // Il terminale trasforma \n in \r\n; se non si sa, si suppone di sì.
 bool Elaborato(int fd) {
     termios modi = {};
+    // Si chiede solo di un terminale già riconosciuto da isatty, che usa
+    // tcgetattr stesso: qui non fallisce.
     if (tcgetattr(fd, &modi) != 0) {
         return true;
     }
@@ -73,6 +104,9 @@ bool Elaborato(int fd) {
 std::ptrdiff_t Preleva(void* sorgente, char* blocco, std::size_t capienza) {
     const descrittore& d = *static_cast<const descrittore*>(sorgente);
     while (true) {
+        if (Ripreso(d)) {
+            return ripreso;
+        }
         const ssize_t letti = d.chiamate->leggi(d.fd, blocco, capienza);
         if (letti >= 0) {
             return letti;
@@ -111,6 +145,7 @@ const chiamate_posix del_sistema{::read, ::write, ::poll, ::close};
 
 std::size_t InAttesa(void* sorgente) {
     int quanti = 0;
+    // Su un terminale FIONREAD non fallisce; 0 è ciò che si sa se fallisse.
     if (ioctl(static_cast<const descrittore*>(sorgente)->fd, FIONREAD, &quanti) != 0 || quanti < 0) {
         return 0;
     }
@@ -129,14 +164,40 @@ void Scarta(void* ingresso) {
 
 flussi_sullo_schermo SulloSchermo() {
     flussi_sullo_schermo visti;
-    struct stat errori_stat = {};
-    visti.errori = isatty(2) == 1 && fstat(2, &errori_stat) == 0;
-    if (!visti.errori) {
+    termios modi = {};
+    const bool ingresso_terminale = tcgetattr(0, &modi) == 0;
+    visti.canonico = ingresso_terminale && (modi.c_lflag & static_cast<tcflag_t>(ICANON)) != 0;
+    const int fd = isatty(2) == 1 ? 2 : isatty(1) == 1 ? 1 : -1;
+    struct stat schermo_stat = {};
+    if (fd < 0 || fstat(fd, &schermo_stat) != 0) {
         return visti;
     }
-    const terminale_errori schermo_errori{errori_stat.st_rdev, DiControllo(2)};
-    visti.ingresso = StessoTerminale(0, schermo_errori) && Ripete(0);
-    visti.uscita = StessoTerminale(1, schermo_errori);
-    visti.elaborato = Elaborato(2);
+    const terminale_schermo schermo{schermo_stat.st_rdev, DiControllo(fd)};
+    visti.ingresso = StessoTerminale(0, schermo);
+    // L'uscita sola su un terminale non ha un cursore da seguire: vi compare
+    // solo ciò che scrive il programma.
+    if (fd == 1 && !visti.ingresso) {
+        return visti;
+    }
+    visti.c_e = true;
+    visti.errori = fd == 2;
+    visti.uscita = fd == 1 || StessoTerminale(1, schermo);
+    if (visti.ingresso) {
+        visti.ripete = Eco(modi.c_lflag);
+    }
+    visti.elaborato = Elaborato(fd);
     return visti;
+}
+
+void SegnalaLaRipresa() {
+    struct sigaction azione = {};
+    azione.sa_handler = Continuato;
+    sigemptyset(&azione.sa_mask);
+    azione.sa_flags = 0;  // senza SA_RESTART: la lettura in attesa si interrompe
+    (void)sigaction(SIGCONT, &azione, nullptr);
+}
+
+void Restituisci(void* ingresso, std::size_t non_usati) {
+    const int fd = static_cast<const descrittore*>(ingresso)->fd;
+    (void)lseek(fd, -static_cast<off_t>(non_usati), SEEK_CUR);
 }

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "schermo.h"
+
 // Le chiamate del sistema che usano le operazioni: nei test, altre.
 struct chiamate_posix {
     ssize_t (*leggi)(int fd, void* blocco, std::size_t capienza);
@@ -23,7 +25,14 @@ struct chiamate_posix {
 struct descrittore {
     int fd;
     const chiamate_posix* chiamate;
+    // Un prelievo dice `ripreso` se il processo, fermato, riprende in primo
+    // piano (SIGCONT, con SegnalaLaRipresa).
+    bool alla_ripresa = false;
 };
+
+// Da qui in poi un SIGCONT interrompe le attese di un prelievo, che dice
+// `ripreso` (flussi.h) a chi legge da un descrittore `alla_ripresa`.
+void SegnalaLaRipresa();
 
 // Un prelievo (flussi.h) da `sorgente`, un descrittore: una sola lettura riuscita.
 std::ptrdiff_t Preleva(void* sorgente, char* blocco, std::size_t capienza);
@@ -36,14 +45,23 @@ std::ptrdiff_t Consegna(void* destinazione, std::string_view dati);
 // descrittore è chiuso lo stesso, e non si ripete.
 int Chiudi(void* destinazione);
 
-// Quali dei descrittori 0, 1 e 2 compaiono sullo schermo (schermo.h), il
-// terminale dello standard error, e come. Ogni descrittore si interroga
-// una volta sola; senza schermo gli altri non si interrogano.
+// Una restituzione (programma.h): porta indietro di `non_usati` byte la
+// posizione di `ingresso`, un descrittore, se è un file; da una pipe o da
+// un terminale non si può, e non si fa nulla.
+void Restituisci(void* ingresso, std::size_t non_usati);
+
+// Quali dei descrittori 0, 1 e 2 compaiono sullo schermo (schermo.h), e
+// come. Lo schermo è il terminale dello standard error; se lo standard
+// error non è un terminale, quello dello standard output, se anche
+// l'ingresso vi si batte. Ogni descrittore si interroga una volta sola.
 struct flussi_sullo_schermo {
-    bool errori = false;    // lo standard error è un terminale: lo schermo
-    bool ingresso = false;  // lo standard input è lo schermo, che ripete ciò che si batte
-    bool uscita = false;    // lo standard output è lo schermo
-    bool elaborato = true;  // lo schermo trasforma \n in \r\n
+    bool c_e = false;           // c'è uno schermo
+    bool errori = false;        // lo standard error è lo schermo
+    bool ingresso = false;      // lo standard input è lo schermo
+    bool uscita = false;        // lo standard output è lo schermo
+    eco ripete = eco::nessuna;  // che cosa lo schermo ripete di ciò che si batte
+    bool canonico = false;      // lo standard input è un terminale in modo canonico
+    bool elaborato = true;      // lo schermo trasforma \n in \r\n
 };
 flussi_sullo_schermo SulloSchermo();
 

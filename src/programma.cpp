@@ -1,5 +1,6 @@
 #include "programma.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
@@ -12,11 +13,18 @@ int DialogoSu(const flussi_standard& flussi) {
     lettore dentro(flussi.leggi, flussi.ingresso);
     scrittore fuori(flussi.scrivi_uscita, flussi.uscita);
     scrittore sbagli(flussi.scrivi_errori, flussi.errori);
-    sbagli.sullo_schermo = flussi.lo_schermo;
+    sbagli.sullo_schermo = flussi.errori_sullo_schermo ? flussi.lo_schermo : nullptr;
     sbagli.prima = a_capo::sempre;
     dentro.sullo_schermo = flussi.ingresso_sullo_schermo ? flussi.lo_schermo : nullptr;
     fuori.sullo_schermo = flussi.uscita_sullo_schermo ? flussi.lo_schermo : nullptr;
     fuori.prima = a_capo::dopo_battuto;
+    // Chi batte le date sullo schermo e vi legge le domande le rivede dopo uno stop.
+    if (dentro.sullo_schermo != nullptr && fuori.sullo_schermo != nullptr) {
+        dentro.domanda = &fuori;
+    }
+    if (flussi.per_prelievo != 0) {
+        dentro.per_prelievo = std::min(flussi.per_prelievo, sizeof dentro.blocco);
+    }
     std::istream ingresso(&dentro);
     dentro.flusso = &ingresso;
     std::ostream uscita(&fuori);
@@ -25,6 +33,11 @@ int DialogoSu(const flussi_standard& flussi) {
     // Certi file system segnalano una scrittura non riuscita solo alla chiusura.
     if (stato == 0 && flussi.chiudi_uscita != nullptr && flussi.chiudi_uscita(flussi.uscita) != 0) {
         stato = UscitaNonScritta(errori);
+    }
+    // Dopo il risultato il primo byte non letto, se c'è, è quello che chiude
+    // l'ultima voce: è usato anche lui.
+    if (stato == 0 && flussi.restituisci != nullptr && dentro.NonLetti() > 1) {
+        flussi.restituisci(flussi.ingresso, dentro.NonLetti() - 1);
     }
     if (stato != 0 && flussi.scarta_ingresso != nullptr) {
         flussi.scarta_ingresso(flussi.ingresso);

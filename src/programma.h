@@ -5,6 +5,8 @@
 // nel suo file (programma_posix.cpp, programma_windows.cpp) con le sue
 // chiamate; DialogoSu è uguale per tutti.
 
+#include <cstddef>
+
 #include "flussi.h"
 #include "schermo.h"
 
@@ -17,11 +19,19 @@ struct flussi_standard {
     void* uscita = nullptr;
     consegna scrivi_errori = nullptr;
     void* errori = nullptr;
-    // Lo schermo, se gli errori vi compaiono; nullo se no.
+    // Lo schermo, il terminale su cui compaiono gli errori o, se gli errori
+    // vanno altrove, l'ingresso e l'uscita; nullo se non c'è.
     schermo* lo_schermo = nullptr;
-    bool ingresso_sullo_schermo = false;  // lo schermo ripete ciò che si legge
-    bool uscita_sullo_schermo = false;    // l'uscita compare sullo schermo
-    chiusura chiudi_uscita = nullptr;     // dopo il risultato
+    bool ingresso_sullo_schermo = false;  // si legge da ciò che si batte sullo schermo
+    bool uscita_sullo_schermo = false;
+    bool errori_sullo_schermo = false;
+    // Quanti byte chiede ogni prelievo; 0 per un buffer intero.
+    std::size_t per_prelievo = 0;
+    chiusura chiudi_uscita = nullptr;  // dopo il risultato
+    // Dopo il risultato restituisce a chi legge dopo i `non_usati` byte
+    // prelevati dopo quello che chiude l'ultima voce, dove si può (da un
+    // file: ne riporta indietro la posizione).
+    void (*restituisci)(void* ingresso, std::size_t non_usati) = nullptr;
     // Dopo un errore scarta ciò che si è battuto sul terminale e non è stato
     // letto, che altrimenti leggerebbe la shell.
     void (*scarta_ingresso)(void* ingresso) = nullptr;

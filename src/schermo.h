@@ -11,9 +11,19 @@
 
 // Dove sta il cursore dello schermo.
 enum class cursore : std::uint8_t {
-    al_margine,   // all'inizio di una riga
-    dopo_uscita,  // dopo un testo del programma, come una domanda
-    dopo_battuto  // dopo un testo battuto senza Invio, che il terminale ha ripetuto
+    al_margine,    // all'inizio di una riga
+    dopo_uscita,   // dopo un testo del programma, come una domanda
+    dopo_battuto,  // dopo un testo battuto senza Invio, che il terminale ha ripetuto
+    // su una riga nuova e vuota, ma non nella prima colonna: senza
+    // elaborazione dell'uscita un \n scende e basta, e il margine è a un \r
+    sotto
+};
+
+// Che cosa lo schermo ripete di ciò che si batte.
+enum class eco : std::uint8_t {
+    nessuna,
+    solo_a_capo,  // soltanto gli Invio (stty -echo echonl)
+    tutto
 };
 
 struct schermo {
@@ -21,6 +31,10 @@ struct schermo {
     // Il terminale trasforma \n in \r\n; se no (modo raw) il margine si
     // raggiunge con \r\n.
     bool elaborato = true;
+    eco ripete = eco::tutto;
+    // L'ingresso è in modo canonico: ciò che attende di essere letto sono
+    // righe intere, chiuse da Invio (o consegnate da Ctrl-D).
+    bool canonico = true;
     // Se l'ingresso è lo schermo e lo ripete: quanti byte aspettano di
     // essere letti, o 0 se non si sa.
     std::size_t (*in_attesa)(void* sorgente) = nullptr;

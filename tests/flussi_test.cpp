@@ -91,6 +91,7 @@ struct terminale_finto {
     bool ingresso_sullo_schermo;
     bool uscita_sullo_schermo;
     bool elaborato;
+    eco ripete = eco::tutto;
 };
 
 std::size_t InCodaFinta(void* sorgente) {
@@ -107,6 +108,7 @@ std::size_t InCodaFinta(void* sorgente) {
 std::string UltimaConsegna(const terminale_finto& t, bool sugli_errori, const std::string& testo) {
     schermo lo_schermo;
     lo_schermo.elaborato = t.elaborato;
+    lo_schermo.ripete = t.ripete;
     destinazione_finta uscita_finta;
     destinazione_finta errori_finti;
     // Le righe già in coda arrivano prima della domanda, le altre dopo.
@@ -147,7 +149,9 @@ std::string UltimaConsegna(const terminale_finto& t, bool sugli_errori, const st
 // Invio no. Il risultato va a capo solo dopo un testo battuto senza Invio.
 // Il cursore segue lo schermo: ciò che si è battuto prima della domanda è
 // comparso prima di lei, e leggerlo non lo sposta; senza eco leggere non lo
-// sposta mai; senza elaborazione dell'uscita il margine è \r\n.
+// sposta mai, con solo gli Invio (echonl) lo sposta il loro; senza
+// elaborazione dell'uscita il margine è \r\n, o \r dopo un \n che è sceso
+// di una riga senza tornare alla prima colonna.
 TEST(Scrittore, LaRigaDErroreEIlRisultatoCominciano) {
     const struct {
         terminale_finto t;
@@ -167,9 +171,13 @@ TEST(Scrittore, LaRigaDErroreEIlRisultatoCominciano) {
         {{{"1 1 2016\n", "x\n"}, 11, true, true, true}, "\ngiorni: x\n", "G\n"},   // tutto prima della domanda
         {{{}, 0, true, true, false}, "\r\ngiorni: x\n", "G\n"},                    // modo raw
         {{{"1 1 2O16\r"}, 0, true, true, false}, "\r\ngiorni: x\n", "\r\nG\n"},
-        {{{"1 1 2O16\n"}, 0, true, true, false}, "\r\ngiorni: x\n", "\r\nG\n"},  // \n non torna alla colonna 0
-        {{{"\n"}, 0, true, false, false}, "giorni: x\n", "G\n"},  // un \n dal margine resta nella colonna 0
-        {{{"1\n"}, 0, true, false, false}, "\r\ngiorni: x\n", "G\n"},
+        {{{"1 1 2O16\n"}, 0, true, true, false}, "\rgiorni: x\n", "\rG\n"},  // \n non torna alla colonna 0
+        {{{"\n"}, 0, true, false, false}, "giorni: x\n", "G\n"},             // un \n dal margine resta nella colonna 0
+        {{{"1\n"}, 0, true, false, false}, "\rgiorni: x\n", "G\n"},
+        {{{"1 1 2O16\n"}, 0, true, true, true, eco::solo_a_capo}, "giorni: x\n", "G\n"},  // si vede solo l'Invio
+        {{{"1 1"}, 0, true, true, true, eco::solo_a_capo}, "\ngiorni: x\n", "G\n"},
+        {{{"1 1 2O16\n"}, 0, true, true, false, eco::solo_a_capo}, "\rgiorni: x\n", "\rG\n"},
+        {{{"1 1 2O16\n"}, 0, true, true, true, eco::nessuna}, "\ngiorni: x\n", "G\n"},
     };
     for (const auto& c : casi) {
         const std::string righe = testing::PrintToString(c.t.righe) + " in coda " + std::to_string(c.t.in_coda);

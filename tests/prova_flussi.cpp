@@ -44,16 +44,19 @@ struct prova_posix {
     std::string ingresso;
     std::size_t battuti;  // i byte dell'ingresso che ci sono già (tutti, se non viene dal terminale)
     std::size_t letti;
-    bool terminale;  // lo standard error è il terminale
-    bool eco;        // lo standard input è il terminale, che ripete ciò che si batte
+    bool terminale;    // lo standard error è il terminale
+    bool eco;          // lo standard input è il terminale, che ripete ciò che si batte
+    bool solo_a_capo;  // … ma soltanto gli Invio (stty -echo echonl), in modo canonico
     bool uscita_sullo_schermo;
     bool elaborato;  // \n riporta alla colonna 0
     bool canonico;   // una lettura dà una riga
+    bool un_byte;    // il programma preleva un byte alla volta
     bool guasto_ammesso;
     guasto fatto;
     std::array<std::vector<std::string>, 3> consegne;
     std::array<std::string, 3> arrivati;  // i byte che le scritture hanno accettato
     std::size_t colonna;
+    bool riga_vuota;            // sulla riga del cursore non c'è ancora nulla
     std::size_t continuazioni;  // i byte che mancano al carattere UTF-8 cominciato
     bool ultimo_del_programma;  // l'ultima cosa sullo schermo è del programma, non un'eco
     // La prossima scrittura è la prima di una consegna. Solo lì una
@@ -77,6 +80,7 @@ bool SulloSchermo(int fd) {
 // senza elaborazione dell'uscita \n scende di una riga e basta; l'eco di un
 // controllo (anche di \r) è ^X, come con ECHOCTL, che è il predefinito.
 void Mostra(char b, bool del_programma) {
+    p.riga_vuota = b == '\n' || (p.riga_vuota && b == '\r' && del_programma);
     if (b == '\n') {
         p.colonna = p.elaborato ? 0 : p.colonna;
     } else if (del_programma && b == '\r') {
@@ -121,8 +125,9 @@ void Battuti(std::size_t quanti, battuta come) {
         fine = p.battuti;
     }
     for (; p.battuti < fine; ++p.battuti) {
-        if (p.terminale) {
-            Mostra(p.ingresso[p.battuti], false);
+        const char b = p.ingresso[p.battuti];
+        if (p.terminale && (!p.solo_a_capo || b == '\n')) {
+            Mostra(b, false);
         }
     }
 }
@@ -253,14 +258,20 @@ std::ptrdiff_t ConsegnaAnnotata(void* destinazione, std::string_view dati) {
     p.consegne.at(static_cast<std::size_t>(fd)).emplace_back(dati);
     p.inizio_consegna = true;
     if (SulloSchermo(fd)) {
-        const std::string_view margine = p.elaborato ? "\n" : "\r\n";
-        const bool a_capo = dati.starts_with(margine);
-        if (a_capo && p.colonna == 0) {
-            Difetto("terminale: una riga vuota prima di «" + std::string(dati.substr(margine.size())) + "»");
+        // Un a capo che lascia vuota la riga che scende, o un \r che torna su
+        // una riga già scritta, non portano al margine: lo mancano.
+        const std::string_view a_capo = p.elaborato ? "\n" : "\r\n";
+        const bool scende = dati.starts_with(a_capo);
+        const bool torna = !scende && dati.starts_with('\r');
+        if (scende && p.riga_vuota) {
+            Difetto("terminale: una riga vuota prima di «" + std::string(dati.substr(a_capo.size())) + "»");
+        }
+        if (torna && !p.riga_vuota) {
+            Difetto("terminale: «" + std::string(dati.substr(1)) + "» scrive sopra una riga già scritta");
         }
         const bool errore = fd == 2;
         const bool risposta = dati.find("Giorni di differenza = ") != std::string_view::npos;
-        if (!a_capo && p.colonna != 0 && (errore || (risposta && !p.ultimo_del_programma))) {
+        if (!scende && !torna && p.colonna != 0 && (errore || (risposta && !p.ultimo_del_programma))) {
             Difetto("terminale: «" + std::string(dati) + "» non comincia al margine (colonna " +
                     std::to_string(p.colonna) + ")");
         }
@@ -284,7 +295,7 @@ struct esito {
 std::string SenzaMargine(const std::vector<std::string>& consegne) {
     std::string testo;
     for (std::string_view c : consegne) {
-        c.remove_prefix(c.starts_with("\r\n") ? 2 : c.starts_with("\n") ? 1 : 0);
+        c.remove_prefix(c.starts_with("\r\n") ? 2 : c.starts_with("\n") || c.starts_with("\r") ? 1 : 0);
         testo += c;
     }
     return testo;
@@ -292,6 +303,7 @@ std::string SenzaMargine(const std::vector<std::string>& consegne) {
 
 esito Esegui(const prova_posix& prova) {
     p = prova;
+    p.riga_vuota = true;
     p.battuti = p.eco ? 0 : p.ingresso.size();
     // Battuto prima che il programma parta: righe intere, in modo canonico e
     // con l'uscita elaborata. Il resto di una riga, o in modo raw ogni byte,
@@ -306,6 +318,8 @@ esito Esegui(const prova_posix& prova) {
     descrittore errori{2, &finte};
     schermo lo_schermo;
     lo_schermo.elaborato = p.elaborato;
+    lo_schermo.canonico = p.canonico;
+    lo_schermo.ripete = !p.eco ? eco::nessuna : p.solo_a_capo ? eco::solo_a_capo : eco::tutto;
     if (p.terminale && p.eco) {
         lo_schermo.in_attesa = InAttesaFinto;
         lo_schermo.sorgente = &ingresso;
@@ -320,6 +334,8 @@ esito Esegui(const prova_posix& prova) {
         .lo_schermo = p.terminale ? &lo_schermo : nullptr,
         .ingresso_sullo_schermo = p.terminale && p.eco,
         .uscita_sullo_schermo = p.terminale && p.uscita_sullo_schermo,
+        .errori_sullo_schermo = p.terminale,
+        .per_prelievo = p.un_byte ? 1U : 0U,
         .chiudi_uscita = Chiudi,
     });
     return {stato, SenzaMargine(p.consegne[1]), SenzaMargine(p.consegne[2])};
@@ -347,6 +363,8 @@ std::string ProvaPosix(copione& c) {
     prova.elaborato = (configurazione & 8U) == 0;
     prova.canonico = (configurazione & 16U) == 0;
     prova.guasto_ammesso = (configurazione & 32U) != 0;
+    prova.solo_a_capo = (configurazione & 64U) != 0 && prova.canonico;
+    prova.un_byte = (configurazione & 128U) != 0 && prova.canonico;  // come il programma
     const esito visto = Esegui(prova);
     const auto mostra = [&](const esito& e) {
         return "stato " + std::to_string(e.stato) + ", uscita «" + e.uscita + "», errori «" + e.errori + "»";
