@@ -59,7 +59,7 @@ bool VaACapo(a_capo prima, cursore dove) {
 }
 
 // Ciò che porta al margine da `dove`.
-std::string_view AlMargine(cursore dove, bool elaborato) {
+const char* AlMargine(cursore dove, bool elaborato) {
     if (dove == cursore::sotto) {
         return "\r";
     }
@@ -112,8 +112,11 @@ int scrittore::sync() {
         const std::string_view consegnati_ora = dati.substr(0, usati);
         sullo_schermo->dove = DopoLUscita(consegnati_ora, sullo_schermo->elaborato);
         const std::size_t a_capo = consegnati_ora.find_last_of("\r\n");
-        riga = a_capo == std::string_view::npos ? riga + std::string(consegnati_ora)
-                                                : std::string(consegnati_ora.substr(a_capo + 1));
+        if (a_capo == std::string_view::npos) {
+            riga.append(consegnati_ora);
+        } else {
+            riga.assign(consegnati_ora.substr(a_capo + 1));
+        }
     }
     // Un carattere interrotto (al più 3 byte) resta e parte con la consegna seguente.
     const std::size_t resto = dati.size() - usati;
