@@ -59,7 +59,7 @@ bool VaACapo(a_capo prima, cursore dove) {
 }
 
 // Ciò che porta al margine da `dove`.
-const char* AlMargine(cursore dove, bool elaborato) {
+std::string_view AlMargine(cursore dove, bool elaborato) {
     if (dove == cursore::sotto) {
         return "\r";
     }
@@ -98,8 +98,7 @@ int scrittore::sync() {
     if (sullo_schermo != nullptr) {
         Attesa(*sullo_schermo);
         if (VaACapo(prima, sullo_schermo->dove)) {
-            dal_margine = AlMargine(sullo_schermo->dove, sullo_schermo->elaborato);
-            dal_margine += dati;
+            dal_margine.append(AlMargine(sullo_schermo->dove, sullo_schermo->elaborato)).append(dati);
             dati = dal_margine;
         }
     }
