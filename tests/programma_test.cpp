@@ -117,6 +117,31 @@ void ScriviTutto(int fd, std::string_view testo) {
     }
 }
 
+// Avvia il programma in un processo figlio con lo standard input, l'uscita e
+// gli errori su `ingresso`, `uscita` ed `errori`, descrittori del test (o
+// com'erano, se -1); nel figlio ogni altro descrittore si chiude, poi
+// `prepara`, se c'è, cambia ancora i flussi.
+pid_t AvviaCon(int ingresso, int uscita, int errori, const std::vector<std::string>& argomenti = {},
+               void (*prepara)() = nullptr) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int flussi[3] = {ingresso, uscita, errori};
+        for (int fd = 0; fd < 3; ++fd) {
+            if (flussi[fd] >= 0 && dup2(flussi[fd], fd) != fd) {
+                _exit(126);
+            }
+        }
+        for (int fd = 3; fd < 1024; ++fd) {
+            close(fd);
+        }
+        if (prepara != nullptr) {
+            prepara();
+        }
+        Avvia(argomenti);
+    }
+    return pid;
+}
+
 // Un processo avviato con lo standard input, l'uscita e gli errori su pipe;
 // `ingresso` è il capo da cui scrivere, gli altri due quelli da cui leggere.
 struct processo {
@@ -127,9 +152,11 @@ struct processo {
 };
 
 // Se `destinazione` non è nullo, l'uscita va su quel file e `uscita` resta
-// una pipe vuota. Con `non_bloccante` lo standard input del figlio ha O_NONBLOCK.
+// una pipe vuota; se `da` non è -1, lo standard input è `da` e `ingresso`
+// una pipe che nessuno legge. Con `non_bloccante` lo standard input del
+// figlio ha O_NONBLOCK.
 processo AvviaConPipe(const std::vector<std::string>& argomenti, const char* destinazione = nullptr,
-                      bool non_bloccante = false) {
+                      bool non_bloccante = false, int da = -1) {
     (void)std::signal(SIGPIPE, SIG_IGN);  // il programma può uscire senza leggere tutto
     int in[2];
     int out[2];
@@ -142,15 +169,10 @@ processo AvviaConPipe(const std::vector<std::string>& argomenti, const char* des
         ADD_FAILURE() << "fcntl: " << std::strerror(errno);
         return {-1, -1, -1, -1};
     }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(in[0], 0);
-        dup2(err[1], 2);
-        dup2(destinazione != nullptr ? open(destinazione, O_WRONLY) : out[1], 1);
-        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
-            close(fd);
-        }
-        Avvia(argomenti);
+    const int verso = destinazione != nullptr ? open(destinazione, O_WRONLY) : out[1];
+    const pid_t pid = AvviaCon(da >= 0 ? da : in[0], verso, err[1], argomenti);
+    if (verso != out[1]) {
+        close(verso);
     }
     close(in[0]);
     close(out[1]);
@@ -271,16 +293,7 @@ scritture EseguiConIngresso(void (*prepara)()) {
         ADD_FAILURE() << "pipe o socketpair";
         return {{}, "", -1};
     }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        for (int fd : {out[0], out[1], err[0], err[1]}) {
-            close(fd);
-        }
-        prepara();
-        Avvia({});
-    }
+    const pid_t pid = AvviaCon(-1, out[1], err[1], {}, prepara);
     close(out[1]);
     close(err[1]);
     scritture s{{}, LeggiTutto(out[0]), -1};
@@ -315,20 +328,11 @@ TEST(Programma, IngressoNonLeggibile) {
 // \UXXXXXXXX e il «…».
 TEST(Programma, LaRigaDErroreEUnaScrittura) {
     const scritture s = EseguiConIngresso([] {
-        int ingresso[2];
-        if (pipe(ingresso) == 0) {
-            const char testo[] =
-                "1 1 2016 \U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041"
-                "\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041"
-                "\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041"
-                "\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041";
-            if (write(ingresso[1], testo, sizeof testo - 1) != static_cast<ssize_t>(sizeof testo - 1)) {
-                _exit(126);
-            }
-            close(ingresso[1]);
-            dup2(ingresso[0], 0);
-            close(ingresso[0]);
-        }
+        IngressoDaPipe(
+            "1 1 2016 \U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041"
+            "\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041"
+            "\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041"
+            "\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041");
     });
     std::string riga = "giorni: seconda data: il giorno deve essere un numero intero, non «";
     for (int i = 0; i < 32; ++i) {
@@ -521,16 +525,7 @@ TEST(Programma, UscitaNonBloccantePiena) {
     int errori[2];
     ASSERT_EQ(pipe(ingresso), 0);
     ASSERT_EQ(pipe(errori), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(ingresso[0], 0);
-        dup2(uscita[1], 1);
-        dup2(errori[1], 2);
-        for (const int fd : {ingresso[0], ingresso[1], uscita[0], uscita[1], errori[0], errori[1]}) {
-            close(fd);
-        }
-        Avvia({});
-    }
+    const pid_t pid = AvviaCon(ingresso[0], uscita[1], errori[1]);
     close(ingresso[0]);
     close(uscita[1]);
     close(errori[1]);
@@ -548,17 +543,19 @@ TEST(Programma, UscitaNonBloccantePiena) {
 
 // Una scena al terminale. Il figlio di forkpty, che ha il terminale come
 // terminale di controllo, prepara i suoi flussi e i modi del terminale;
-// attende in coda ciò che si è battuto in anticipo (righe chiuse da Invio);
-// avvia il programma e, se `resto`, ne attende la fine e scrive quanti byte
-// sono rimasti in coda per chi legge dopo, come una shell.
+// attende in coda ciò che si è battuto in anticipo (righe chiuse da Invio,
+// o in modo non canonico ogni byte), poi `dopo_la_coda`; avvia il programma
+// e, se `resto`, ne attende la fine e scrive quanti byte sono rimasti in
+// coda per chi legge dopo, come una shell.
 struct scena {
     const char* nome;
-    void (*prepara)();
-    std::string in_anticipo;
-    std::vector<std::pair<std::string, std::string>> passi;  // attende il primo testo, poi batte il secondo
-    bool resto;
-    std::string schermo;  // lo schermo intero, dall'inizio alla fine
-    int stato;
+    void (*prepara)() = nullptr;
+    std::string in_anticipo{};
+    void (*dopo_la_coda)() = nullptr;
+    std::vector<std::pair<std::string, std::string>> passi{};  // attende il primo testo, poi batte il secondo
+    bool resto = false;
+    std::string schermo{};  // lo schermo intero, dall'inizio alla fine
+    int stato = 1;
 };
 
 // Ciò che il figlio sa della scena: fork ne copia la memoria.
@@ -580,6 +577,17 @@ void AttendiCoda() {
     _exit(125);
 }
 
+// Nel figlio: scrive sul terminale quanti byte vi restano in coda.
+void ScriviIlResto() {
+    int quanti = -1;
+    const int tty = open("/dev/tty", O_RDWR);  // lo standard input può essere altrove
+    (void)ioctl(tty, FIONREAD, &quanti);
+    // Con write(2), non con stdio: il buffer di stdout del test è stato copiato da fork.
+    const std::string riga = "in coda: " + std::to_string(quanti) + "\n";
+    (void)write(tty, riga.data(), riga.size());
+    close(tty);
+}
+
 // Nel figlio: il programma, poi quanti byte restano in coda.
 [[noreturn]] void AvviaEContaIlResto() {
     const pid_t programma_pid = fork();
@@ -587,13 +595,7 @@ void AttendiCoda() {
         Avvia({});
     }
     const int stato = Attendi(programma_pid);
-    int quanti = -1;
-    const int tty = open("/dev/tty", O_RDONLY);  // lo standard input può essere altrove
-    (void)ioctl(tty, FIONREAD, &quanti);
-    close(tty);
-    // Con write(2), non con stdio: il buffer di stdout del test è stato copiato da fork.
-    const std::string riga = "in coda: " + std::to_string(quanti) + "\n";
-    (void)write(1, riga.data(), riga.size());
+    ScriviIlResto();
     _exit(stato < 0 ? 126 : stato);
 }
 
@@ -628,6 +630,9 @@ int Recita(const scena& sc, std::string& schermo) {
         if (in_anticipo_figlio > 0) {
             AttendiCoda();
         }
+        if (sc.dopo_la_coda != nullptr) {
+            sc.dopo_la_coda();
+        }
         if (resto_figlio) {
             AvviaEContaIlResto();
         }
@@ -650,13 +655,22 @@ int Recita(const scena& sc, std::string& schermo) {
     return Attendi(pid);
 }
 
-// Nel figlio: cambia i modi del terminale.
-void Modi(tcflag_t togli_locali, tcflag_t togli_uscita, tcflag_t togli_ingresso) {
+// Recita ogni scena e ne confronta lo stato e lo schermo.
+void RecitaTutte(const std::vector<scena>& scene) {
+    for (const scena& sc : scene) {
+        std::string schermo;
+        EXPECT_EQ(Recita(sc, schermo), sc.stato) << sc.nome;
+        EXPECT_EQ(schermo, sc.schermo) << sc.nome << ": " << testing::PrintToString(schermo);
+    }
+}
+
+// Nel figlio: cambia i modi del terminale, togliendo e aggiungendo.
+void Modi(tcflag_t togli_locali, tcflag_t togli_uscita, tcflag_t togli_ingresso, tcflag_t metti_locali = 0) {
     termios modi = {};
     if (tcgetattr(0, &modi) != 0) {
         _exit(126);
     }
-    modi.c_lflag &= ~togli_locali;
+    modi.c_lflag = (modi.c_lflag & ~togli_locali) | metti_locali;
     modi.c_oflag &= ~togli_uscita;
     modi.c_iflag &= ~togli_ingresso;
     modi.c_cc[VMIN] = 1;
@@ -671,136 +685,117 @@ void Modi(tcflag_t togli_locali, tcflag_t togli_uscita, tcflag_t togli_ingresso)
 // domanda del programma, nulla si aggiunge. Il cursore segue lo schermo:
 // - il terminale è lo stesso con ogni suo nome, anche /dev/tty, e un altro
 //   terminale o una pipe non lo sono;
+// - con gli errori altrove lo schermo è quello dell'ingresso e dell'uscita;
 // - ciò che si è battuto prima della domanda è comparso prima di lei;
-// - senza eco leggere non sposta il cursore;
-// - senza elaborazione dell'uscita (modo raw) il margine è \r\n.
+// - senza eco leggere non sposta il cursore, con echonl lo sposta l'Invio;
+// - senza elaborazione dell'uscita (modo raw) il margine è \r\n, o \r
+//   dopo un Invio che è sceso di una riga senza tornare alla prima colonna.
 TEST(Programma, IlMargineDelTerminale) {
     const std::string prima(prima_domanda);
     const std::string seconda(seconda_domanda);
     const std::string anno = "giorni: prima data: l'anno deve essere un numero intero, non «2O16»\r\n";
     const std::string mese = "giorni: prima data: il mese deve essere tra 1 e 12, non 13\r\n";
-    const scena scene[] = {
-        {"Ctrl-D alla domanda",
-         nullptr,
-         "",
-         {{prima, "\x04"}},
-         false,
-         prima + "\r\ngiorni: prima data: l'ingresso è finito prima del giorno\r\n",
-         1},
-        {"testo, poi Ctrl-D",
-         nullptr,
-         "",
-         {{prima, "1 1\x04\x04"}},
-         false,
-         prima + "1 1\r\ngiorni: prima data: l'ingresso è finito prima dell'anno\r\n",
-         1},
-        {"Invio", nullptr, "", {{prima, "1 1 2O16\n"}}, false, prima + "1 1 2O16\r\n" + anno, 1},
-        {"ingresso da una pipe", [] { IngressoDaPipe("1 13 2016\n"); }, "", {}, false, prima + "\r\n" + mese, 1},
-        {"errori su /dev/tty",
-         [] {
-             IngressoDaPipe("1 13 2016\n");
-             Apri(2, "/dev/tty", O_WRONLY);
-         },
-         "",
-         {},
-         false,
-         prima + "\r\n" + mese,
-         1},
-        {"ingresso da /dev/tty, uscita su /dev/null",
-         [] {
-             Apri(0, "/dev/tty", O_RDONLY);
-             Apri(1, "/dev/null", O_WRONLY);
-         },
-         "",
-         {{"", "1 1\x04\x04"}},
-         false,
-         "1 1\r\ngiorni: prima data: l'ingresso è finito prima dell'anno\r\n",
-         1},
-        {"ingresso da /dev/tty",
-         [] { Apri(0, "/dev/tty", O_RDONLY); },
-         "",
-         {{prima, "1 1 2O16\n"}},
-         false,
-         prima + "1 1 2O16\r\n" + anno,
-         1},
-        {"uscita su /dev/tty",
-         [] { Apri(1, "/dev/tty", O_WRONLY); },
-         "",
-         {{prima, "1 1 2O16\x04\x04"}},
-         false,
-         prima + "1 1 2O16\r\n" + anno,
-         1},
-        {"uscita su un altro terminale",
-         [] {
-             IngressoDaPipe("1 13 2016\n");
-             int altro = -1;
-             int suo = -1;
-             if (openpty(&altro, &suo, nullptr, nullptr, nullptr) != 0 || dup2(suo, 1) != 1) {
-                 _exit(126);
-             }
-         },
-         "",
-         {},
-         false,
-         mese,
-         1},
-        {"uscita su una pipe",
-         [] {
-             IngressoDaPipe("1 13 2016\n");
-             int uscita[2];
-             if (pipe(uscita) != 0 || dup2(uscita[1], 1) != 1) {
-                 _exit(126);
-             }
-         },
-         "",
-         {},
-         false,
-         mese,
-         1},
-        {"battuto prima della domanda", nullptr, "1 1 2O16\n", {}, false, "1 1 2O16\r\n" + prima + "\r\n" + anno, 1},
-        {"incollato prima della domanda",
-         nullptr,
-         "1 1 2016\n1 1 2O17\n",
-         {},
-         false,
-         "1 1 2016\r\n1 1 2O17\r\n" + prima + seconda +
-             "\r\ngiorni: seconda data: l'anno deve essere un numero intero, non «2O17»\r\n",
-         1},
-        {"senza eco", [] { Modi(ECHO, 0, 0); }, "", {{prima, "1 1 2O16\n"}}, false, prima + "\r\n" + anno, 1},
-        {"modo raw",
-         [] { Modi(ICANON | ISIG | IEXTEN, OPOST, ICRNL | IXON); },
-         "",
-         {{prima, "1 1 2O16\r"}},
-         false,
-         prima + "1 1 2O16^M\r\ngiorni: prima data: l'anno deve essere un numero intero, non «2O16»\n",
-         1},
-        {"risultato dopo Invio",
-         nullptr,
-         "",
-         {{prima, "1 1 2016\n"}, {seconda, "1 1 2017\n"}},
-         false,
-         prima + "1 1 2016\r\n" + seconda + "1 1 2017\r\nGiorni di differenza = 366\r\n",
-         0},
-        {"risultato dopo Ctrl-D",
-         nullptr,
-         "",
-         {{prima, "1 1 2016\n"}, {seconda, "1 1 2017\x04\x04"}},
-         false,
-         prima + "1 1 2016\r\n" + seconda + "1 1 2017\r\nGiorni di differenza = 366\r\n",
-         0},
-        {"sei numeri su una riga",
-         nullptr,
-         "",
-         {{prima, "1 1 2016 1 1 2017\n"}},
-         false,
-         prima + "1 1 2016 1 1 2017\r\n" + seconda + "Giorni di differenza = 366\r\n",
-         0},
-    };
-    for (const scena& sc : scene) {
-        std::string schermo;
-        EXPECT_EQ(Recita(sc, schermo), sc.stato) << sc.nome;
-        EXPECT_EQ(schermo, sc.schermo) << sc.nome << ": " << testing::PrintToString(schermo);
-    }
+    RecitaTutte({
+        {.nome = "Ctrl-D alla domanda",
+         .passi = {{prima, "\x04"}},
+         .schermo = prima + "\r\ngiorni: prima data: l'ingresso è finito prima del giorno\r\n"},
+        {.nome = "testo, poi Ctrl-D",
+         .passi = {{prima, "1 1\x04\x04"}},
+         .schermo = prima + "1 1\r\ngiorni: prima data: l'ingresso è finito prima dell'anno\r\n"},
+        {.nome = "Invio", .passi = {{prima, "1 1 2O16\n"}}, .schermo = prima + "1 1 2O16\r\n" + anno},
+        {.nome = "ingresso da una pipe",
+         .prepara = [] { IngressoDaPipe("1 13 2016\n"); },
+         .schermo = prima + "\r\n" + mese},
+        {.nome = "errori su /dev/tty",
+         .prepara =
+             [] {
+                 IngressoDaPipe("1 13 2016\n");
+                 Apri(2, "/dev/tty", O_WRONLY);
+             },
+         .schermo = prima + "\r\n" + mese},
+        {.nome = "ingresso da /dev/tty, uscita su /dev/null",
+         .prepara =
+             [] {
+                 Apri(0, "/dev/tty", O_RDONLY);
+                 Apri(1, "/dev/null", O_WRONLY);
+             },
+         .passi = {{"", "1 1\x04\x04"}},
+         .schermo = "1 1\r\ngiorni: prima data: l'ingresso è finito prima dell'anno\r\n"},
+        {.nome = "ingresso da /dev/tty",
+         .prepara = [] { Apri(0, "/dev/tty", O_RDONLY); },
+         .passi = {{prima, "1 1 2O16\n"}},
+         .schermo = prima + "1 1 2O16\r\n" + anno},
+        {.nome = "uscita su /dev/tty",
+         .prepara = [] { Apri(1, "/dev/tty", O_WRONLY); },
+         .passi = {{prima, "1 1 2O16\x04\x04"}},
+         .schermo = prima + "1 1 2O16\r\n" + anno},
+        {.nome = "uscita su un altro terminale",
+         .prepara =
+             [] {
+                 IngressoDaPipe("1 13 2016\n");
+                 int altro = -1;
+                 int suo = -1;
+                 if (openpty(&altro, &suo, nullptr, nullptr, nullptr) != 0 || dup2(suo, 1) != 1) {
+                     _exit(126);
+                 }
+             },
+         .schermo = mese},
+        {.nome = "uscita su una pipe",
+         .prepara =
+             [] {
+                 IngressoDaPipe("1 13 2016\n");
+                 int uscita[2];
+                 if (pipe(uscita) != 0 || dup2(uscita[1], 1) != 1) {
+                     _exit(126);
+                 }
+             },
+         .schermo = mese},
+        {.nome = "errori altrove: la seconda domanda e il risultato al margine",
+         .prepara = [] { Apri(2, "/dev/null", O_WRONLY); },
+         .passi = {{prima, "1 1 2016\x04"}, {prima + "1 1 2016", "\n"}, {seconda, "1 1 2017\x04\x04"}},
+         .schermo = prima + "1 1 2016\r\n" + seconda + "1 1 2017\r\nGiorni di differenza = 366\r\n",
+         .stato = 0},
+        {.nome = "battuto prima della domanda",
+         .in_anticipo = "1 1 2O16\n",
+         .schermo = "1 1 2O16\r\n" + prima + "\r\n" + anno},
+        {.nome = "incollato prima della domanda",
+         .in_anticipo = "1 1 2016\n1 1 2O17\n",
+         .schermo = "1 1 2016\r\n1 1 2O17\r\n" + prima + seconda +
+                    "\r\ngiorni: seconda data: l'anno deve essere un numero intero, non «2O17»\r\n"},
+        {.nome = "senza eco",
+         .prepara = [] { Modi(ECHO, 0, 0); },
+         .passi = {{prima, "1 1 2O16\n"}},
+         .schermo = prima + "\r\n" + anno},
+        {.nome = "senza eco, ma con quella dell'Invio",
+         .prepara = [] { Modi(ECHO, 0, 0, ECHONL); },
+         .passi = {{prima, "1 1 2O16\n"}},
+         .schermo = prima + "\r\n" + anno},
+        {.nome = "modo raw",
+         .prepara = [] { Modi(ICANON | ISIG | IEXTEN, OPOST, ICRNL | IXON); },
+         .passi = {{prima, "1 1 2O16\r"}},
+         .schermo = prima + "1 1 2O16^M\r\ngiorni: prima data: l'anno deve essere un numero intero, non «2O16»\n"},
+        {.nome = "senza elaborazione dell'uscita",
+         .prepara = [] { Modi(0, OPOST, 0); },
+         .passi = {{prima, "1 1 2O16\n"}},
+         .schermo = prima + "1 1 2O16\n\rgiorni: prima data: l'anno deve essere un numero intero, non «2O16»\n"},
+        {.nome = "senza \\n che diventa \\r\\n",
+         .prepara = [] { Modi(0, ONLCR, 0); },
+         .passi = {{prima, "1 1 2016\n"}, {seconda, "1 1 2017\x04\x04"}},
+         .schermo = prima + "1 1 2016\n\r" + seconda + "1 1 2017\r\nGiorni di differenza = 366\n",
+         .stato = 0},
+        {.nome = "risultato dopo Invio",
+         .passi = {{prima, "1 1 2016\n"}, {seconda, "1 1 2017\n"}},
+         .schermo = prima + "1 1 2016\r\n" + seconda + "1 1 2017\r\nGiorni di differenza = 366\r\n",
+         .stato = 0},
+        {.nome = "risultato dopo Ctrl-D",
+         .passi = {{prima, "1 1 2016\n"}, {seconda, "1 1 2017\x04\x04"}},
+         .schermo = prima + "1 1 2016\r\n" + seconda + "1 1 2017\r\nGiorni di differenza = 366\r\n",
+         .stato = 0},
+        {.nome = "sei numeri su una riga",
+         .passi = {{prima, "1 1 2016 1 1 2017\n"}},
+         .schermo = prima + "1 1 2016 1 1 2017\r\n" + seconda + "Giorni di differenza = 366\r\n",
+         .stato = 0},
+    });
 }
 
 // Con gli errori su una pipe e l'uscita e l'ingresso sul terminale, la riga
@@ -808,17 +803,15 @@ TEST(Programma, IlMargineDelTerminale) {
 // degli errori.
 TEST(Programma, ErroriSuPipeConUscitaSulTerminale) {
     ASSERT_EQ(pipe(errori_figlio), 0);
-    const scena sc{"errori su una pipe",
-                   [] {
-                       dup2(errori_figlio[1], 2);
-                       close(errori_figlio[0]);
-                       close(errori_figlio[1]);
-                   },
-                   "",
-                   {{std::string(prima_domanda), "1 1\x04\x04"}},
-                   false,
-                   std::string(prima_domanda) + "1 1",
-                   1};
+    const scena sc{.nome = "errori su una pipe",
+                   .prepara =
+                       [] {
+                           dup2(errori_figlio[1], 2);
+                           close(errori_figlio[0]);
+                           close(errori_figlio[1]);
+                       },
+                   .passi = {{std::string(prima_domanda), "1 1\x04\x04"}},
+                   .schermo = std::string(prima_domanda) + "1 1"};
     std::string schermo;
     EXPECT_EQ(Recita(sc, schermo), 1);
     close(errori_figlio[1]);
@@ -827,49 +820,152 @@ TEST(Programma, ErroriSuPipeConUscitaSulTerminale) {
     EXPECT_EQ(schermo, sc.schermo) << testing::PrintToString(schermo);
 }
 
+// Con gli errori e l'uscita su due terminali, nessuno dei due di controllo,
+// la domanda non compare sul terminale degli errori: la riga d'errore non
+// va prima a capo.
+TEST(Programma, ErroriSuUnAltroTerminaleSenzaControllo) {
+    int errori = -1;
+    int errori_suo = -1;
+    int uscita = -1;
+    int uscita_suo = -1;
+    ASSERT_EQ(openpty(&errori, &errori_suo, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(openpty(&uscita, &uscita_suo, nullptr, nullptr, nullptr), 0);
+    const pid_t pid = AvviaCon(-1, uscita_suo, errori_suo, {}, [] {
+        setsid();  // nessun terminale di controllo
+        IngressoDaPipe("1 13 2016\n");
+    });
+    close(errori_suo);
+    close(uscita_suo);
+    std::string sugli_errori;
+    std::string sull_uscita;
+    EXPECT_TRUE(AttendiOTermina(pid, uscita, sull_uscita, prima_domanda)) << sull_uscita;
+    LeggiFinoAllaFine(pid, errori, sugli_errori);
+    EXPECT_EQ(Attendi(pid), 1);
+    EXPECT_EQ(sugli_errori, "giorni: prima data: il mese deve essere tra 1 e 12, non 13\r\n");
+    close(errori);
+    close(uscita);
+}
+
 // Dopo un errore ciò che si è battuto per il programma e non è stato letto
 // si scarta: la shell non lo esegue. Dopo un risultato resta, perché può
-// essere per la shell. Da una pipe nulla si scarta.
+// essere per la shell: anche ciò che la shell ha consegnato insieme alla
+// data, battuto mentre il terminale non era in modo canonico (come quando
+// bash legge la sua riga). Da una pipe nulla si scarta.
 TEST(Programma, DopoUnErroreNullaVaAllaShell) {
     const std::string prima(prima_domanda);
     const std::string seconda(seconda_domanda);
-    const scena scene[] = {
-        {"errore",
-         nullptr,
-         "1 13 2016\necho ciao\n",
-         {},
-         true,
-         "1 13 2016\r\necho ciao\r\n" + prima +
-             "\r\ngiorni: prima data: il mese deve essere tra 1 e 12, non 13\r\nin coda: 0\r\n",
-         1},
-        {"errore nella seconda data",
-         nullptr,
-         "1 1 2016\n1 1 2O17\necho ciao\n",
-         {},
-         true,
-         "1 1 2016\r\n1 1 2O17\r\necho ciao\r\n" + prima + seconda +
-             "\r\ngiorni: seconda data: l'anno deve essere un numero intero, non «2O17»\r\nin coda: 0\r\n",
-         1},
-        {"risultato",
-         nullptr,
-         "1 1 2016 1 1 2017\necho ciao\n",
-         {},
-         true,
-         "1 1 2016 1 1 2017\r\necho ciao\r\n" + prima + seconda + "Giorni di differenza = 366\r\nin coda: 10\r\n",
-         0},
-        {"ingresso da una pipe",
-         [] { IngressoDaPipe("1 13 2016\n"); },
-         "echo ciao\n",
-         {},
-         true,
-         "echo ciao\r\n" + prima + "\r\ngiorni: prima data: il mese deve essere tra 1 e 12, non 13\r\nin coda: 10\r\n",
-         1},
+    RecitaTutte({
+        {.nome = "errore",
+         .in_anticipo = "1 13 2016\necho ciao\n",
+         .resto = true,
+         .schermo = "1 13 2016\r\necho ciao\r\n" + prima +
+                    "\r\ngiorni: prima data: il mese deve essere tra 1 e 12, non 13\r\nin coda: 0\r\n"},
+        {.nome = "errore nella seconda data",
+         .in_anticipo = "1 1 2016\n1 1 2O17\necho ciao\n",
+         .resto = true,
+         .schermo = "1 1 2016\r\n1 1 2O17\r\necho ciao\r\n" + prima + seconda +
+                    "\r\ngiorni: seconda data: l'anno deve essere un numero intero, non «2O17»\r\nin coda: 0\r\n"},
+        {.nome = "risultato",
+         .in_anticipo = "1 1 2016 1 1 2017\necho ciao\n",
+         .resto = true,
+         .schermo =
+             "1 1 2016 1 1 2017\r\necho ciao\r\n" + prima + seconda + "Giorni di differenza = 366\r\nin coda: 10\r\n",
+         .stato = 0},
+        {.nome = "risultato, con il resto consegnato insieme dalla shell",
+         .prepara = [] { Modi(ICANON, 0, 0); },
+         .in_anticipo = "1 1 2016 1 1 2017\necho ciao\n",
+         .dopo_la_coda = [] { Modi(0, 0, 0, ICANON); },
+         .resto = true,
+         .schermo =
+             "1 1 2016 1 1 2017\r\necho ciao\r\n" + prima + seconda + "Giorni di differenza = 366\r\nin coda: 10\r\n",
+         .stato = 0},
+        {.nome = "ingresso da una pipe",
+         .prepara = [] { IngressoDaPipe("1 13 2016\n"); },
+         .in_anticipo = "echo ciao\n",
+         .resto = true,
+         .schermo = "echo ciao\r\n" + prima + "\r\ngiorni: prima data: il mese deve essere tra 1 e 12, non 13\r\n" +
+                    "in coda: 10\r\n"},
+    });
+}
+
+// Un errore sullo sfondo (in un gruppo di processi che non è quello del
+// terminale, con SIGTTIN ignorato: leggere dal terminale non riesce): il
+// programma non scarta ciò che è in coda, che non è suo, e non è fermato,
+// come lo sarebbe (SIGTTOU) se lo scartasse.
+TEST(Programma, ErroreSulloSfondo) {
+    const scena sc{.nome = "sullo sfondo",
+                   .in_anticipo = "echo ciao\n",
+                   .dopo_la_coda =
+                       [] {
+                           const pid_t pid = fork();
+                           if (pid == 0) {
+                               setpgid(0, 0);
+                               (void)std::signal(SIGTTIN, SIG_IGN);
+                               Avvia({});
+                           }
+                           int stato = 0;
+                           waitpid(pid, &stato, WUNTRACED);
+                           const std::string fine =
+                               WIFSTOPPED(stato) ? "fermato\n" : "stato " + std::to_string(WEXITSTATUS(stato)) + "\n";
+                           if (WIFSTOPPED(stato)) {
+                               kill(pid, SIGKILL);
+                               waitpid(pid, &stato, 0);
+                           }
+                           (void)write(1, fine.data(), fine.size());
+                           ScriviIlResto();
+                           _exit(0);
+                       },
+                   .schermo = "echo ciao\r\n" + std::string(prima_domanda) +
+                              "\r\ngiorni: impossibile leggere lo standard input\r\nstato 1\r\nin coda: 10\r\n",
+                   .stato = 0};
+    std::string schermo;
+    EXPECT_EQ(Recita(sc, schermo), 0);
+    EXPECT_EQ(schermo, sc.schermo) << testing::PrintToString(schermo);
+}
+
+// Da un file la posizione resta subito dopo il byte che chiude l'ultima
+// voce: chi legge dopo (un'altra esecuzione) comincia da lì. Così un ciclo
+// risponde a ogni coppia del file, poi all'ultima riga dice che manca il giorno.
+TEST(Programma, DaUnFileLaPosizioneRestaDopoLUltimaVoce) {
+    char cartella[] = "/tmp/giorni-posizione.XXXXXX";
+    ASSERT_NE(mkdtemp(cartella), nullptr);
+    const std::string percorso = std::string(cartella) + "/coppie";
+    const std::string risposta = std::string(domande) + "Giorni di differenza = ";
+    const struct {
+        std::string contenuto;
+        std::vector<std::string> uscite;  // una per esecuzione, finché lo stato è 0
+        std::vector<off_t> posizioni;     // dopo ciascuna
+    } casi[] = {
+        {"1 1 2016 1 1 2017\n1 1 2016\n1 1 2018 e poi\n", {risposta + "366\n", risposta + "731\n"}, {18, 36}},
+        {"1 1 2016 1 1 2017", {risposta + "366\n"}, {17}},
     };
-    for (const scena& sc : scene) {
-        std::string schermo;
-        EXPECT_EQ(Recita(sc, schermo), sc.stato) << sc.nome;
-        EXPECT_EQ(schermo, sc.schermo) << sc.nome << ": " << testing::PrintToString(schermo);
+    for (const auto& c : casi) {
+        const int scritto = open(percorso.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(scritto, 0);
+        ScriviTutto(scritto, c.contenuto);
+        close(scritto);
+        const int file = open(percorso.c_str(), O_RDONLY);
+        ASSERT_GE(file, 0);
+        for (std::size_t i = 0; i <= c.uscite.size(); ++i) {
+            const processo p = AvviaConPipe({}, nullptr, false, file);
+            close(p.ingresso);
+            const std::string uscita = LeggiTutto(p.uscita);
+            const std::string errori = LeggiTutto(p.errori);
+            close(p.uscita);
+            close(p.errori);
+            const int stato = Attendi(p.pid);
+            if (i == c.uscite.size()) {  // l'ingresso è finito, o resta altro che non è una data
+                EXPECT_EQ(stato, 1) << c.contenuto << ": " << uscita;
+                break;
+            }
+            EXPECT_EQ(stato, 0) << c.contenuto << ": " << errori;
+            EXPECT_EQ(uscita, c.uscite[i]) << c.contenuto;
+            EXPECT_EQ(lseek(file, 0, SEEK_CUR), c.posizioni[i]) << c.contenuto;
+        }
+        close(file);
     }
+    unlink(percorso.c_str());
+    rmdir(cartella);
 }
 
 }  // namespace
