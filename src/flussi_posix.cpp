@@ -10,14 +10,14 @@
 
 #include "flussi.h"
 
+namespace {
+
 // Un SIGCONT arrivato e non ancora visto da un prelievo.
 volatile std::sig_atomic_t continuato = 0;
 
 extern "C" void Continuato(int /*segnale*/) {
     continuato = 1;
 }
-
-namespace {
 
 bool RipresaInSospeso(const descrittore& d) {
     return d.alla_ripresa && continuato != 0;

@@ -83,6 +83,10 @@ TEST(DallaConsole, TestoESurrogati) {
         {{L"1 1 perch\u00e9\r\n"}, "1 1 perché\r\n"},
         {{L"\u0663 1 2016\r\n"}, "٣ 1 2016\r\n"},
         {{std::wstring{0xD83D, 0xDE00}}, "😀"},
+        // I limiti di ogni lunghezza di UTF-8 e dei surrogati.
+        {{std::wstring{0x7F, 0x80, 0x7FF, 0x800, 0xFFFF}},
+         "\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf"},
+        {{std::wstring{0xD800, 0xDC00, 0xDBFF, 0xDFFF}}, "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf"},
         {{std::wstring{0xD83D}, std::wstring{0xDE00, L'\r', L'\n'}}, "😀\r\n"},  // coppia divisa tra due blocchi
         {{std::wstring{0xDE00, L'a'}},
          "\xef\xbf\xbd"
@@ -226,6 +230,20 @@ TEST(DallaConsole, SurrogatoAltoAllaFine) {
         EXPECT_EQ(PrelevaTutto(console, fine), c.letto);
         EXPECT_EQ(fine, 0);
     }
+}
+
+// Un blocco di caratteri di tre byte non supera la capienza di chi preleva,
+// anche piccola come quella dell'attesa dell'Invio.
+TEST(DallaConsole, IlBloccoNonSuperaLaCapienza) {
+    risposte = {{true, std::wstring(200, L'\u20ac'), 0}};
+    date = 0;
+    console_ingresso console{.chiamate = &finte};
+    char blocco[64 + 16];
+    std::fill(std::begin(blocco), std::end(blocco), '#');
+    const std::ptrdiff_t letti = PrelevaDallaConsole(&console, blocco, 64);
+    EXPECT_GT(letti, 0);
+    EXPECT_LE(letti, 64);
+    EXPECT_EQ(std::string(blocco + 64, 16), std::string(16, '#'));
 }
 
 // Una console che è solo del programma (aperta con un doppio clic) si

@@ -86,11 +86,11 @@ TEST(Scrittore, UnaConsegnaNonRiuscitaRendeBadIlFlusso) {
 // Il terminale di una prova: che cosa ripete, che cosa vi si scrive, se
 // elabora l'uscita e quanti byte sono già in attesa quando compare la domanda.
 struct terminale_finto {
-    std::vector<std::string> righe;  // ciò che l'ingresso ripete sullo schermo, una lettura per riga
-    std::size_t in_coda;             // byte già battuti, e ripetuti, prima della domanda
-    bool ingresso_sullo_schermo;
-    bool uscita_sullo_schermo;
-    bool elaborato;
+    std::vector<std::string> righe{};  // ciò che l'ingresso ripete sullo schermo, una lettura per riga
+    std::size_t in_coda = 0;           // byte già battuti, e ripetuti, prima della domanda
+    bool ingresso_sullo_schermo = true;
+    bool uscita_sullo_schermo = true;
+    bool elaborato = true;
     eco ripete = eco::tutto;
 };
 
@@ -158,32 +158,118 @@ TEST(Scrittore, LaRigaDErroreEIlRisultatoCominciano) {
         const char* errore;    // la consegna della riga d'errore
         const char* risposta;  // la consegna del risultato
     } casi[] = {
-        {{{}, 0, true, true, true}, "\ngiorni: x\n", "G\n"},               // Ctrl-D alla domanda
-        {{{"1 1"}, 0, true, true, true}, "\ngiorni: x\n", "\nG\n"},        // testo, poi Ctrl-D
-        {{{"1 1 2O16\n"}, 0, true, true, true}, "giorni: x\n", "G\n"},     // Invio: già al margine
-        {{{"1 1 2O16\n"}, 0, false, true, true}, "\ngiorni: x\n", "G\n"},  // da una pipe, o senza eco
-        {{{"1 1"}, 0, true, false, true}, "\ngiorni: x\n", "G\n"},         // domanda altrove
-        {{{"1 1 2O16\n"}, 0, true, false, true}, "giorni: x\n", "G\n"},
-        {{{}, 0, false, false, true}, "giorni: x\n", "G\n"},                       // nulla sullo schermo
-        {{{"1 1 2O16\n"}, 9, true, true, true}, "\ngiorni: x\n", "G\n"},           // battuto prima della domanda
-        {{{"1 1 2016\n", "1 1"}, 9, true, true, true}, "\ngiorni: x\n", "\nG\n"},  // poi testo dopo la domanda
-        {{{"1 1 2016\n", "x\n"}, 9, true, true, true}, "giorni: x\n", "G\n"},      // poi un Invio dopo la domanda
-        {{{"1 1 2016\n", "x\n"}, 11, true, true, true}, "\ngiorni: x\n", "G\n"},   // tutto prima della domanda
-        {{{}, 0, true, true, false}, "\r\ngiorni: x\n", "G\n"},                    // modo raw
-        {{{"1 1 2O16\r"}, 0, true, true, false}, "\r\ngiorni: x\n", "\r\nG\n"},
-        {{{"1 1 2O16\n"}, 0, true, true, false}, "\rgiorni: x\n", "\rG\n"},  // \n non torna alla colonna 0
-        {{{"\n"}, 0, true, false, false}, "giorni: x\n", "G\n"},             // un \n dal margine resta nella colonna 0
-        {{{"1\n"}, 0, true, false, false}, "\rgiorni: x\n", "G\n"},
-        {{{"1 1 2O16\n"}, 0, true, true, true, eco::solo_a_capo}, "giorni: x\n", "G\n"},  // si vede solo l'Invio
-        {{{"1 1"}, 0, true, true, true, eco::solo_a_capo}, "\ngiorni: x\n", "G\n"},
-        {{{"1 1 2O16\n"}, 0, true, true, false, eco::solo_a_capo}, "\rgiorni: x\n", "\rG\n"},
-        {{{"1 1 2O16\n"}, 0, true, true, true, eco::nessuna}, "\ngiorni: x\n", "G\n"},
+        {{}, "\ngiorni: x\n", "G\n"},                       // Ctrl-D alla domanda
+        {{.righe = {"1 1"}}, "\ngiorni: x\n", "\nG\n"},     // testo, poi Ctrl-D
+        {{.righe = {"1 1 2O16\n"}}, "giorni: x\n", "G\n"},  // Invio: già al margine
+        {{.righe = {"1 1 2O16\n"}, .ingresso_sullo_schermo = false},
+         "\ngiorni: x\n",
+         "G\n"},                                                                      // da una pipe, o senza eco
+        {{.righe = {"1 1"}, .uscita_sullo_schermo = false}, "\ngiorni: x\n", "G\n"},  // domanda altrove
+        {{.righe = {"1 1 2O16\n"}, .uscita_sullo_schermo = false}, "giorni: x\n", "G\n"},
+        {{.ingresso_sullo_schermo = false, .uscita_sullo_schermo = false},
+         "giorni: x\n",
+         "G\n"},                                                                     // nulla sullo schermo
+        {{.righe = {"1 1 2O16\n"}, .in_coda = 9}, "\ngiorni: x\n", "G\n"},           // battuto prima della domanda
+        {{.righe = {"1 1 2016\n", "1 1"}, .in_coda = 9}, "\ngiorni: x\n", "\nG\n"},  // poi testo dopo la domanda
+        {{.righe = {"1 1 2016\n", "x\n"}, .in_coda = 9}, "giorni: x\n", "G\n"},      // poi un Invio dopo la domanda
+        {{.righe = {"1 1 2016\n", "x\n"}, .in_coda = 11}, "\ngiorni: x\n", "G\n"},   // tutto prima della domanda
+        {{.elaborato = false}, "\r\ngiorni: x\n", "G\n"},                            // modo raw
+        {{.righe = {"1 1 2O16\r"}, .elaborato = false}, "\r\ngiorni: x\n", "\r\nG\n"},
+        {{.righe = {"1 1 2O16\n"}, .elaborato = false}, "\rgiorni: x\n", "\rG\n"},  // \n non torna alla colonna 0
+        {{.righe = {"\n"}, .uscita_sullo_schermo = false, .elaborato = false},
+         "giorni: x\n",
+         "G\n"},  // un \n dal margine resta nella colonna 0
+        {{.righe = {"1\n"}, .uscita_sullo_schermo = false, .elaborato = false}, "\rgiorni: x\n", "G\n"},
+        {{.righe = {"1 1 2O16\n"}, .ripete = eco::solo_a_capo}, "giorni: x\n", "G\n"},  // si vede solo l'Invio
+        {{.righe = {"1 1"}, .ripete = eco::solo_a_capo}, "\ngiorni: x\n", "G\n"},
+        {{.righe = {"1 1 2O16\n"}, .elaborato = false, .ripete = eco::solo_a_capo}, "\rgiorni: x\n", "\rG\n"},
+        {{.righe = {"1 1 2O16\n"}, .ripete = eco::nessuna}, "\ngiorni: x\n", "G\n"},
     };
     for (const auto& c : casi) {
         const std::string righe = testing::PrintToString(c.t.righe) + " in coda " + std::to_string(c.t.in_coda);
         EXPECT_EQ(UltimaConsegna(c.t, true, "giorni: x\n"), c.errore) << righe;
         EXPECT_EQ(UltimaConsegna(c.t, false, "G\n"), c.risposta) << righe;
     }
+}
+
+// Uno scrittore che non va mai a capo da sé consegna ciò che ha, anche
+// dopo un testo battuto senza Invio; svuotato senza nulla dentro non
+// consegna nulla.
+TEST(Scrittore, SenzaACapoESenzaNullaDaConsegnare) {
+    schermo lo_schermo;
+    lo_schermo.dove = cursore::dopo_battuto;
+    destinazione_finta d;
+    scrittore fuori(ConsegnaFinta, &d);
+    fuori.sullo_schermo = &lo_schermo;
+    std::ostream uscita(&fuori);
+    uscita << std::flush;
+    EXPECT_TRUE(d.consegne.empty());
+    uscita << "Premere Invio per chiudere." << std::flush;
+    EXPECT_EQ(d.consegne, std::vector<std::string>{"Premere Invio per chiudere."});
+    EXPECT_EQ(lo_schermo.dove, cursore::dopo_uscita);
+}
+
+// Un buffer pieno che non si può consegnare rende bad() il flusso.
+TEST(Scrittore, UnBufferPienoCheNonSiConsegna) {
+    destinazione_finta guasta;
+    guasta.guasta = true;
+    scrittore fuori(ConsegnaFinta, &guasta);
+    std::ostream uscita(&fuori);
+    const std::string oltre(capienza_uscita + 1, 'x');
+    uscita.write(oltre.data(), static_cast<std::streamsize>(oltre.size()));
+    EXPECT_TRUE(uscita.bad());
+}
+
+// Alla ripresa dopo uno stop la domanda si consegna di nuovo, dal margine;
+// senza schermo, o prima di ogni domanda, nulla.
+TEST(Scrittore, RipeteLaDomanda) {
+    schermo lo_schermo;
+    destinazione_finta d;
+    scrittore fuori(ConsegnaFinta, &d);
+    fuori.Ripeti();
+    EXPECT_TRUE(d.consegne.empty());
+    fuori.sullo_schermo = &lo_schermo;
+    fuori.Ripeti();
+    EXPECT_TRUE(d.consegne.empty());
+    std::ostream uscita(&fuori);
+    uscita << "Giorni: 1\nSeconda data (gg mm " << std::flush << "aaaa): " << std::flush;
+    lo_schermo.dove = cursore::dopo_battuto;
+    fuori.Ripeti();
+    EXPECT_EQ(d.consegne.back(), "\rSeconda data (gg mm aaaa): ");
+    EXPECT_EQ(lo_schermo.dove, cursore::dopo_uscita);
+}
+
+// Un lettore chiede a ogni prelievo al più `per_prelievo` byte; una ripresa
+// non è la fine dell'ingresso: ripete la domanda e preleva ancora.
+TEST(Lettore, UnByteAllaVoltaEDopoUnaRipresa) {
+    struct sorgente_con_ripresa {
+        bool ripreso = false;
+        std::vector<std::size_t> capienze;
+    } sorgente;
+    destinazione_finta d;
+    scrittore fuori(ConsegnaFinta, &d);
+    schermo lo_schermo;
+    fuori.sullo_schermo = &lo_schermo;
+    std::ostream uscita(&fuori);
+    uscita << "Prima data (gg mm aaaa): " << std::flush;
+    lettore dentro(
+        [](void* s, char* blocco, std::size_t capienza) -> std::ptrdiff_t {
+            auto& sc = *static_cast<sorgente_con_ripresa*>(s);
+            sc.capienze.push_back(capienza);
+            if (!sc.ripreso) {
+                sc.ripreso = true;
+                return ripreso;
+            }
+            blocco[0] = '7';
+            return 1;
+        },
+        &sorgente);
+    dentro.per_prelievo = 1;
+    dentro.domanda = &fuori;
+    std::istream ingresso(&dentro);
+    EXPECT_EQ(ingresso.get(), '7');
+    EXPECT_EQ(sorgente.capienze, (std::vector<std::size_t>{1, 1}));
+    EXPECT_EQ(d.consegne, (std::vector<std::string>{"Prima data (gg mm aaaa): ", "\rPrima data (gg mm aaaa): "}));
 }
 
 // Senza terminale degli errori la riga è quella, byte per byte.
