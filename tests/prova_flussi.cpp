@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console.h"
@@ -482,6 +483,30 @@ constexpr chiamate_console console_finte{
     [] { ++tastiera.interruzioni; },
 };
 
+// I caratteri battuti come la lettura deve darli, contati qui senza il
+// codice della console: una coppia di surrogati è un carattere, ogni
+// surrogato isolato U+FFFD, e una riga che comincia con Ctrl-Z è la fine.
+std::u32string Battuti(std::wstring_view larghi) {
+    const auto surrogato = [](std::uint32_t c, std::uint32_t da) { return c >= da && c < da + 0x400; };
+    std::u32string punti;
+    bool inizio_riga = true;
+    for (std::size_t i = 0; i < larghi.size(); ++i) {
+        const auto c = static_cast<std::uint32_t>(larghi[i]);
+        if (inizio_riga && c == 0x1A) {
+            break;
+        }
+        inizio_riga = c == '\n';
+        const auto dopo = i + 1 < larghi.size() ? static_cast<std::uint32_t>(larghi[i + 1]) : 0U;
+        if (surrogato(c, 0xD800) && surrogato(dopo, 0xDC00)) {
+            punti += static_cast<char32_t>(0x10000 + ((c - 0xD800) << 10U) + (dopo - 0xDC00));
+            ++i;
+        } else {
+            punti += surrogato(c, 0xD800) || surrogato(c, 0xDC00) ? U'\uFFFD' : static_cast<char32_t>(c);
+        }
+    }
+    return punti;
+}
+
 std::string ProvaConsole(copione& c) {
     // Caratteri scelti tra quelli che contano (surrogati, a capo, Ctrl-Z) o qualsiasi.
     constexpr wchar_t scelti[] = {L'\r', L'\n', 0x1A, L' ', L'1', L'a', 0xE9, 0xD83D, 0xDE00, 0xDBFF, 0xDC00, 0xFFFD};
@@ -508,12 +533,19 @@ std::string ProvaConsole(copione& c) {
     if (n != 0 || letto != atteso) {
         return "dalla console " + std::to_string(letto.size()) + " byte invece di " + std::to_string(atteso.size());
     }
+    // Decodificato, ciò che si è letto è ciò che si è battuto.
+    std::u32string punti;
     for (std::size_t i = 0; i < letto.size();) {
         const carattere car = Decodifica(letto, i);
         if (car.tipo != forma::valida) {
             return "dalla console UTF-8 non valido alla posizione " + std::to_string(i);
         }
+        punti += static_cast<char32_t>(car.punto);
         i += car.lunghezza;
+    }
+    if (punti != Battuti(tastiera.larghi)) {
+        return "dalla console " + std::to_string(punti.size()) + " caratteri diversi dai " +
+               std::to_string(Battuti(tastiera.larghi).size()) + " battuti";
     }
     return "";
 }
