@@ -76,6 +76,15 @@ void ScartaConsole(void* ingresso) {
     (void)FlushConsoleInputBuffer(console.handle);
 }
 
+void RestituisciFile(void* ingresso, std::size_t non_usati) {
+    const file_ingresso& f = *static_cast<const file_ingresso*>(ingresso);
+    if (GetFileType(f.handle) == FILE_TYPE_DISK) {
+        LARGE_INTEGER indietro{};
+        indietro.QuadPart = -static_cast<LONGLONG>(non_usati);
+        (void)SetFilePointerEx(f.handle, indietro, nullptr, FILE_CURRENT);
+    }
+}
+
 int ChiudiFile(void* destinazione) {
     return CloseHandle(destinazione) != 0 ? 0 : -1;
 }

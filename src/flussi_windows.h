@@ -39,6 +39,11 @@ std::ptrdiff_t PrelevaFile(void* sorgente, char* blocco, std::size_t capienza);
 std::ptrdiff_t ConsegnaFile(void* destinazione, std::string_view dati);
 std::ptrdiff_t ConsegnaConsole(void* destinazione, std::string_view dati);
 
+// Una restituzione (programma.h) a `ingresso`, un file_ingresso: da un file
+// su disco ne porta indietro la posizione di `non_usati` byte; da una pipe
+// non si può, e non si fa nulla.
+void RestituisciFile(void* ingresso, std::size_t non_usati);
+
 // Una chiusura (flussi.h) di un file o di una pipe.
 int ChiudiFile(void* destinazione);
 

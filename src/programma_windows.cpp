@@ -13,10 +13,13 @@ int DialogoStandard() {
     const bool errori_su_console = Console(errori);
     const bool da_console = Console(ingresso);
     const bool su_console = Console(uscita);
+    // Lo schermo è la console degli errori, o con gli errori altrove quella
+    // su cui si battono le date e si leggono le domande.
+    schermo* const sullo_schermo = errori_su_console || (da_console && su_console) ? &lo_schermo : nullptr;
     console_ingresso console{
         .handle = ingresso,
         .chiamate = &della_console,
-        .sullo_schermo = errori_su_console ? &lo_schermo : nullptr,
+        .sullo_schermo = sullo_schermo,
     };
     file_ingresso file{ingresso, &del_file, GetFileType(ingresso) == FILE_TYPE_PIPE};
     const int stato = DialogoSu({
@@ -26,10 +29,12 @@ int DialogoStandard() {
         .uscita = uscita,
         .scrivi_errori = errori_su_console ? ConsegnaConsole : ConsegnaFile,
         .errori = errori,
-        .lo_schermo = errori_su_console ? &lo_schermo : nullptr,
+        .lo_schermo = sullo_schermo,
         .ingresso_sullo_schermo = da_console,
         .uscita_sullo_schermo = su_console,
+        .errori_sullo_schermo = errori_su_console,
         .chiudi_uscita = su_console ? nullptr : ChiudiFile,
+        .restituisci = da_console ? nullptr : RestituisciFile,
         .scarta_ingresso = da_console ? ScartaConsole : nullptr,
     });
     if (da_console && su_console && ConsoleSoltantoSua(ProcessiDellaConsole)) {

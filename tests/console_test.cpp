@@ -84,8 +84,7 @@ TEST(DallaConsole, TestoESurrogati) {
         {{L"\u0663 1 2016\r\n"}, "٣ 1 2016\r\n"},
         {{std::wstring{0xD83D, 0xDE00}}, "😀"},
         // I limiti di ogni lunghezza di UTF-8 e dei surrogati.
-        {{std::wstring{0x7F, 0x80, 0x7FF, 0x800, 0xFFFF}},
-         "\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf"},
+        {{std::wstring{0x7F, 0x80, 0x7FF, 0x800, 0xFFFF}}, "\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf"},
         {{std::wstring{0xD800, 0xDC00, 0xDBFF, 0xDFFF}}, "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf"},
         {{std::wstring{0xD83D}, std::wstring{0xDE00, L'\r', L'\n'}}, "😀\r\n"},  // coppia divisa tra due blocchi
         {{std::wstring{0xDE00, L'a'}},

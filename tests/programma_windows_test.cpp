@@ -48,14 +48,15 @@ pipe_figlio CreaPipe(bool figlio_legge) {
 // Un flusso standard con cui il processo può partire senza handle (nullo).
 enum class mancante : std::uint8_t { nessuno, ingresso, uscita };
 
-esecuzione Esegui(const std::string& ingresso, mancante senza = mancante::nessuno) {
+// Con `da` lo standard input è quell'handle, ereditabile, e `ingresso` non si usa.
+esecuzione Esegui(const std::string& ingresso, mancante senza = mancante::nessuno, HANDLE da = nullptr) {
     const pipe_figlio in = CreaPipe(true);
     const pipe_figlio out = CreaPipe(false);
     const pipe_figlio err = CreaPipe(false);
     STARTUPINFOA avvio{};
     avvio.cb = sizeof avvio;
     avvio.dwFlags = STARTF_USESTDHANDLES;
-    avvio.hStdInput = senza == mancante::ingresso ? nullptr : in.figlio;
+    avvio.hStdInput = senza == mancante::ingresso ? nullptr : da != nullptr ? da : in.figlio;
     avvio.hStdOutput = senza == mancante::uscita ? nullptr : out.figlio;
     avvio.hStdError = err.figlio;
     PROCESS_INFORMATION processo{};
@@ -120,6 +121,40 @@ TEST(Programma, SenzaStandardInputOOutput) {
     const esecuzione senza_uscita = Esegui("1 1 2016 1 1 2017", mancante::uscita);
     EXPECT_EQ(senza_uscita.errori, "giorni: impossibile scrivere sullo standard output\r\n");
     EXPECT_EQ(senza_uscita.stato, 1U);
+}
+
+// Da un file su disco la posizione resta subito dopo il byte che chiude
+// l'ultima voce: l'esecuzione seguente, con lo stesso file, comincia da lì.
+TEST(Programma, DaUnFileLaPosizioneRestaDopoLUltimaVoce) {
+    char cartella[MAX_PATH];
+    char percorso[MAX_PATH];
+    ASSERT_NE(GetTempPathA(MAX_PATH, cartella), 0U);
+    ASSERT_NE(GetTempFileNameA(cartella, "gio", 0, percorso), 0U);
+    SECURITY_ATTRIBUTES ereditabile{sizeof ereditabile, nullptr, TRUE};
+    const HANDLE file = CreateFileA(percorso, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, &ereditabile,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const std::string coppie = "1 1 2016 1 1 2017\n1 1 2016\n1 1 2018 e poi\n";
+    DWORD scritti = 0;
+    ASSERT_TRUE(WriteFile(file, coppie.data(), static_cast<DWORD>(coppie.size()), &scritti, nullptr));
+    const auto posizione = [file](LONGLONG nuova, DWORD da) {
+        LARGE_INTEGER verso{};
+        verso.QuadPart = nuova;
+        LARGE_INTEGER ora{};
+        SetFilePointerEx(file, verso, &ora, da);
+        return ora.QuadPart;
+    };
+    posizione(0, FILE_BEGIN);
+    const std::string risposta = "Prima data (gg mm aaaa): Seconda data (gg mm aaaa): Giorni di differenza = ";
+    const esecuzione prima = Esegui("", mancante::nessuno, file);
+    EXPECT_EQ(prima.uscita, risposta + "366\r\n");
+    EXPECT_EQ(posizione(0, FILE_CURRENT), 18);
+    const esecuzione seconda = Esegui("", mancante::nessuno, file);
+    EXPECT_EQ(seconda.uscita, risposta + "731\r\n");
+    EXPECT_EQ(posizione(0, FILE_CURRENT), 36);
+    const esecuzione terza = Esegui("", mancante::nessuno, file);
+    EXPECT_EQ(terza.stato, 1U) << terza.errori;
+    CloseHandle(file);
 }
 
 }  // namespace
