@@ -83,6 +83,18 @@ void Attesa(schermo& s) {
     s.gia_ripetuti = attesa;
 }
 
+// Il cursore di `s` dopo l'eco di `letti`, appena prelevati.
+void Ripetuto(schermo& s, std::string_view letti) {
+    // L'eco di ciò che era già in attesa precede l'ultima uscita; il resto
+    // è comparso dopo, e l'Invio, se c'è, è l'ultimo byte.
+    const std::size_t gia = std::min(letti.size(), s.gia_ripetuti);
+    s.gia_ripetuti -= gia;
+    const std::string_view visto = Ripetuti(letti.substr(gia), s.ripete);
+    if (!visto.empty()) {
+        s.dove = DopoLEco(visto, s.elaborato, s.dove);
+    }
+}
+
 }  // namespace
 
 scrittore::scrittore(consegna con, void* verso) : scrivi(con), destinazione(verso) {
@@ -148,18 +160,6 @@ scrittore::int_type scrittore::overflow(int_type c) {
 
 lettore::lettore(prelievo con, void* da) : leggi(con), sorgente(da) {}
 
-void lettore::Ripetuto(std::string_view letti) {
-    schermo& s = *sullo_schermo;
-    // L'eco di ciò che era già in attesa precede l'ultima uscita; il resto
-    // è comparso dopo, e l'Invio, se c'è, è l'ultimo byte.
-    const std::size_t gia = std::min(letti.size(), s.gia_ripetuti);
-    s.gia_ripetuti -= gia;
-    const std::string_view visto = Ripetuti(letti.substr(gia), s.ripete);
-    if (!visto.empty()) {
-        s.dove = DopoLEco(visto, s.elaborato, s.dove);
-    }
-}
-
 std::size_t lettore::NonLetti() const {
     return static_cast<std::size_t>(egptr() - gptr());
 }
@@ -178,7 +178,7 @@ lettore::int_type lettore::underflow() {
         return traits_type::eof();
     }
     if (sullo_schermo != nullptr) {
-        Ripetuto(std::string_view(blocco, static_cast<std::size_t>(letti)));
+        Ripetuto(*sullo_schermo, std::string_view(blocco, static_cast<std::size_t>(letti)));
     }
     setg(blocco, blocco, blocco + letti);
     return traits_type::to_int_type(blocco[0]);

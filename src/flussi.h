@@ -87,8 +87,4 @@ struct lettore : std::streambuf {
     std::size_t NonLetti() const;
 
     int_type underflow() override;
-
-private:
-    // Il cursore dello schermo dopo l'eco di `letti`, appena prelevati.
-    void Ripetuto(std::string_view letti);
 };

@@ -167,9 +167,12 @@ flussi_sullo_schermo SulloSchermo() {
     termios modi = {};
     const bool ingresso_terminale = tcgetattr(0, &modi) == 0;
     visti.canonico = ingresso_terminale && (modi.c_lflag & static_cast<tcflag_t>(ICANON)) != 0;
-    const int fd = isatty(2) == 1 ? 2 : isatty(1) == 1 ? 1 : -1;
+    int fd = 2;
+    if (isatty(fd) != 1) {
+        fd = 1;
+    }
     struct stat schermo_stat = {};
-    if (fd < 0 || fstat(fd, &schermo_stat) != 0) {
+    if (isatty(fd) != 1 || fstat(fd, &schermo_stat) != 0) {
         return visti;
     }
     const terminale_schermo schermo{schermo_stat.st_rdev, DiControllo(fd)};

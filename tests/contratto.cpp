@@ -46,7 +46,9 @@ letto Prossimo(std::string_view testo, std::size_t& pos) {
     std::size_t significative = 0;
     for (std::size_t k = 0; k < voce.size(); ++k) {
         const char c = voce[k];
-        if ((c < '0' || c > '9') && !(k == 0 && (c == '+' || c == '-'))) {
+        const bool cifra = c >= '0' && c <= '9';
+        const bool segno = k == 0 && (c == '+' || c == '-');
+        if (!cifra && !segno) {
             break;
         }
         significative += (c >= '1' && c <= '9') || (c == '0' && significative > 0) ? 1 : 0;

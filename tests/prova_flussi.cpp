@@ -93,7 +93,14 @@ void Mostra(char b, bool del_programma) {
     } else {
         ++p.colonna;  // un carattere, o un byte non valido mostrato da solo
         const auto primo = static_cast<unsigned char>(b);
-        p.continuazioni = primo >= 0xF0 ? 3 : primo >= 0xE0 ? 2 : primo >= 0xC0 ? 1 : 0;
+        p.continuazioni = 0;
+        if (primo >= 0xF0) {
+            p.continuazioni = 3;
+        } else if (primo >= 0xE0) {
+            p.continuazioni = 2;
+        } else if (primo >= 0xC0) {
+            p.continuazioni = 1;
+        }
     }
     if (b == '\n' || b == '\r' || static_cast<unsigned char>(b) < 0x20) {
         p.continuazioni = 0;
@@ -296,7 +303,12 @@ struct esito {
 std::string SenzaMargine(const std::vector<std::string>& consegne) {
     std::string testo;
     for (std::string_view c : consegne) {
-        c.remove_prefix(c.starts_with("\r\n") ? 2 : c.starts_with("\n") || c.starts_with("\r") ? 1 : 0);
+        for (const std::string_view margine : {"\r\n", "\n", "\r"}) {
+            if (c.starts_with(margine)) {
+                c.remove_prefix(margine.size());
+                break;
+            }
+        }
         testo += c;
     }
     return testo;
@@ -320,7 +332,7 @@ esito Esegui(const prova_posix& prova) {
     schermo lo_schermo;
     lo_schermo.elaborato = p.elaborato;
     lo_schermo.canonico = p.canonico;
-    lo_schermo.ripete = !p.eco ? eco::nessuna : p.solo_a_capo ? eco::solo_a_capo : eco::tutto;
+    lo_schermo.ripete = p.solo_a_capo ? eco::solo_a_capo : eco::tutto;
     if (p.terminale && p.eco) {
         lo_schermo.in_attesa = InAttesaFinto;
         lo_schermo.sorgente = &ingresso;
@@ -491,12 +503,14 @@ std::u32string Battuti(std::wstring_view larghi) {
     std::u32string punti;
     bool inizio_riga = true;
     for (std::size_t i = 0; i < larghi.size(); ++i) {
-        const auto c = static_cast<std::uint32_t>(larghi[i]);
+        const auto c = static_cast<std::uint32_t>(std::char_traits<wchar_t>::to_int_type(larghi[i]));
         if (inizio_riga && c == 0x1A) {
             break;
         }
         inizio_riga = c == '\n';
-        const auto dopo = i + 1 < larghi.size() ? static_cast<std::uint32_t>(larghi[i + 1]) : 0U;
+        const auto dopo = i + 1 < larghi.size()
+                              ? static_cast<std::uint32_t>(std::char_traits<wchar_t>::to_int_type(larghi[i + 1]))
+                              : 0U;
         if (surrogato(c, 0xD800) && surrogato(dopo, 0xDC00)) {
             punti += static_cast<char32_t>(0x10000 + ((c - 0xD800) << 10U) + (dopo - 0xDC00));
             ++i;
