@@ -755,6 +755,14 @@ TEST(Programma, IlMargineDelTerminale) {
          .passi = {{prima, "1 1 2016\x04"}, {prima + "1 1 2016", "\n"}, {seconda, "1 1 2017\x04\x04"}},
          .schermo = prima + "1 1 2016\r\n" + seconda + "1 1 2017\r\nGiorni di differenza = 366\r\n",
          .stato = 0},
+        {.nome = "errori altrove e ingresso da una pipe: sul terminale solo l'uscita",
+         .prepara =
+             [] {
+                 IngressoDaPipe("1 1 2016 1 1 2017\n");
+                 Apri(2, "/dev/null", O_WRONLY);
+             },
+         .schermo = prima + seconda + "Giorni di differenza = 366\r\n",
+         .stato = 0},
         {.nome = "battuto prima della domanda",
          .in_anticipo = "1 1 2O16\n",
          .schermo = "1 1 2O16\r\n" + prima + "\r\n" + anno},
