@@ -617,16 +617,30 @@ void LeggiFinoAllaFine(pid_t pid, int terminale, std::string& schermo) {
     }
 }
 
-// Esegue la scena; restituisce lo stato di uscita e riempie `schermo`.
+// Esegue la scena; restituisce lo stato di uscita e riempie `schermo`. Si
+// batte in anticipo solo quando il figlio ha preparato i modi del
+// terminale, che decidono l'eco; il terminale si chiude solo dopo la fine
+// del figlio, che altrimenti, se ha già chiuso i suoi descrittori del
+// terminale (l'uscita dopo il risultato), riceverebbe SIGHUP.
 int Recita(const scena& sc, std::string& schermo) {
     in_anticipo_figlio = sc.in_anticipo.size();
     resto_figlio = sc.resto;
+    int pronto[2];
+    if (pipe(pronto) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return -1;
+    }
     int terminale = -1;
     const pid_t pid = forkpty(&terminale, nullptr, nullptr, nullptr);
     if (pid == 0) {
+        close(pronto[0]);
         if (sc.prepara != nullptr) {
             sc.prepara();
         }
+        if (write(pronto[1], "p", 1) != 1) {
+            _exit(126);
+        }
+        close(pronto[1]);
         if (in_anticipo_figlio > 0) {
             AttendiCoda();
         }
@@ -638,9 +652,18 @@ int Recita(const scena& sc, std::string& schermo) {
         }
         Avvia({});
     }
+    close(pronto[1]);
     if (pid < 0) {
+        close(pronto[0]);
         ADD_FAILURE() << "forkpty: " << std::strerror(errno);
         return -1;
+    }
+    pollfd p{pronto[0], POLLIN, 0};
+    char segnale = 0;
+    const bool preparato = poll(&p, 1, attesa_ms) == 1 && read(pronto[0], &segnale, 1) == 1;
+    close(pronto[0]);
+    if (!preparato) {
+        kill(pid, SIGKILL);
     }
     ScriviTutto(terminale, sc.in_anticipo);
     for (const auto& [atteso, tasti] : sc.passi) {
@@ -651,8 +674,9 @@ int Recita(const scena& sc, std::string& schermo) {
         ScriviTutto(terminale, tasti);
     }
     LeggiFinoAllaFine(pid, terminale, schermo);
+    const int stato = Attendi(pid);
     close(terminale);
-    return Attendi(pid);
+    return stato;
 }
 
 // Recita ogni scena e ne confronta lo stato e lo schermo.
@@ -880,12 +904,12 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
              "1 1 2016 1 1 2017\r\necho ciao\r\n" + prima + seconda + "Giorni di differenza = 366\r\nin coda: 10\r\n",
          .stato = 0},
         {.nome = "risultato, con il resto consegnato insieme dalla shell",
-         .prepara = [] { Modi(ICANON, 0, 0); },
+         // Come mentre bash legge la sua riga: senza modo canonico e senza eco.
+         .prepara = [] { Modi(ICANON | ECHO, 0, 0); },
          .in_anticipo = "1 1 2016 1 1 2017\necho ciao\n",
-         .dopo_la_coda = [] { Modi(0, 0, 0, ICANON); },
+         .dopo_la_coda = [] { Modi(0, 0, 0, ICANON | ECHO); },
          .resto = true,
-         .schermo =
-             "1 1 2016 1 1 2017\r\necho ciao\r\n" + prima + seconda + "Giorni di differenza = 366\r\nin coda: 10\r\n",
+         .schermo = prima + seconda + "Giorni di differenza = 366\r\nin coda: 10\r\n",
          .stato = 0},
         {.nome = "ingresso da una pipe",
          .prepara = [] { IngressoDaPipe("1 13 2016\n"); },
