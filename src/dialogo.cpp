@@ -17,12 +17,17 @@ namespace {
 
 // ----- I testi -----
 
-constexpr const char* prima_domanda = "Prima data (gg mm aaaa): ";
-constexpr const char* seconda_domanda = "Seconda data (gg mm aaaa): ";
+// Le due date, nell'ordine in cui si chiedono: la domanda, e il nome con
+// cui le chiama un messaggio.
+struct testi_data {
+    const char* domanda;
+    const char* nome;
+};
+constexpr testi_data testi_date[2] = {
+    {"Prima data (gg mm aaaa): ", "prima data: "},
+    {"Seconda data (gg mm aaaa): ", "seconda data: "},
+};
 constexpr const char* risposta = "Giorni di differenza = ";
-// Le due date, come le nomina un messaggio.
-constexpr const char* prima_data = "prima data: ";
-constexpr const char* seconda_data = "seconda data: ";
 
 constexpr const char* errore_lettura = "impossibile leggere lo standard input";
 constexpr const char* errore_scrittura = "impossibile scrivere sullo standard output";
@@ -92,8 +97,8 @@ constexpr std::size_t MessaggioMassimo() {
     }
     return massimo;
 }
-static_assert(Lunghezza("giorni: ") + std::max(Lunghezza(prima_data), Lunghezza(seconda_data)) + MessaggioMassimo() +
-                  1 <=
+static_assert(Lunghezza("giorni: ") + std::max(Lunghezza(testi_date[0].nome), Lunghezza(testi_date[1].nome)) +
+                  MessaggioMassimo() + 1 <=
               riga_errore_massima);
 
 // ----- La lettura -----
@@ -272,22 +277,19 @@ int UscitaNonScritta(std::ostream& errori) {
 }
 
 int Dialogo(std::istream& ingresso, std::ostream& uscita, std::ostream& errori) {
-    if (!Scrivi(uscita, prima_domanda)) {
-        return UscitaNonScritta(errori);
-    }
-    const data_letta prima = LeggiData(ingresso, prima_data);
-    if (!prima.guasto.empty()) {
-        return Segnala(errori, prima.guasto);
-    }
-    if (!Scrivi(uscita, seconda_domanda)) {
-        return UscitaNonScritta(errori);
-    }
-    const data_letta seconda = LeggiData(ingresso, seconda_data);
-    if (!seconda.guasto.empty()) {
-        return Segnala(errori, seconda.guasto);
+    data date[2] = {};
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (!Scrivi(uscita, testi_date[i].domanda)) {
+            return UscitaNonScritta(errori);
+        }
+        const data_letta letta = LeggiData(ingresso, testi_date[i].nome);
+        if (!letta.guasto.empty()) {
+            return Segnala(errori, letta.guasto);
+        }
+        date[i] = letta.valore;
     }
     // In 64 bit la differenza è esatta: due numeri int32 distano al più 2^32 - 1.
-    const std::int64_t differenza = std::int64_t{Calcolo(seconda.valore)} - Calcolo(prima.valore);
+    const std::int64_t differenza = std::int64_t{Calcolo(date[1])} - Calcolo(date[0]);
     if (!(uscita << risposta << differenza << '\n' << std::flush)) {
         return UscitaNonScritta(errori);
     }
