@@ -59,7 +59,7 @@ std::ptrdiff_t ConsegnaConsole(void* destinazione, std::string_view dati) {
     return scritto ? static_cast<std::ptrdiff_t>(usati) : -1;
 }
 
-const chiamate_console della_console{
+constexpr chiamate_console della_console{
     [](void* handle, wchar_t* larghi, unsigned long capienza, unsigned long& letti) {
         SetLastError(ERROR_SUCCESS);
         DWORD n = 0;
@@ -89,7 +89,7 @@ int ChiudiFile(void* destinazione) {
     return CloseHandle(destinazione) != 0 ? 0 : -1;
 }
 
-const chiamate_file del_file{
+constexpr chiamate_file del_file{
     [](void* handle, char* blocco, unsigned long capienza, unsigned long& letti) {
         DWORD n = 0;
         const bool letto = ReadFile(handle, blocco, capienza, &n, nullptr) != 0;

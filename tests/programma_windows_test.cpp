@@ -56,7 +56,10 @@ esecuzione Esegui(const std::string& ingresso, mancante senza = mancante::nessun
     STARTUPINFOA avvio{};
     avvio.cb = sizeof avvio;
     avvio.dwFlags = STARTF_USESTDHANDLES;
-    avvio.hStdInput = senza == mancante::ingresso ? nullptr : da != nullptr ? da : in.figlio;
+    avvio.hStdInput = da != nullptr ? da : in.figlio;
+    if (senza == mancante::ingresso) {
+        avvio.hStdInput = nullptr;
+    }
     avvio.hStdOutput = senza == mancante::uscita ? nullptr : out.figlio;
     avvio.hStdError = err.figlio;
     PROCESS_INFORMATION processo{};
