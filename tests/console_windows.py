@@ -17,6 +17,9 @@ import sys
 import tempfile
 import time
 
+import schermo_tmux
+from schermo_tmux import schermo, tmux
+
 PRIMA = "Prima data (gg mm aaaa): "
 SECONDA = "Seconda data (gg mm aaaa): "
 INVIO = "Premere Invio per chiudere."
@@ -46,25 +49,8 @@ CASI = [
 ]
 
 
-def tmux(socket, *argomenti):
-    return subprocess.run(["tmux", "-S", socket, "-f", "/dev/null", *argomenti], check=True,
-                          capture_output=True, text=True, timeout=ATTESA).stdout
-
-
-def schermo(socket):
-    righe = tmux(socket, "capture-pane", "-p", "-t", "prova").splitlines()
-    return [r.rstrip() for r in righe]
-
-
 def attendi(socket, condizione, descrizione):
-    fine = time.monotonic() + ATTESA
-    while time.monotonic() < fine:
-        righe = schermo(socket)
-        if condizione(righe):
-            return righe
-        time.sleep(0.2)
-    raise AssertionError(f"entro {ATTESA} s non compare {descrizione}; schermo:\n" +
-                         "\n".join(schermo(socket)))
+    return schermo_tmux.attendi(socket, condizione, descrizione, ATTESA)
 
 
 def prova(wine, exe, scritte, attese, con_cmd):

@@ -13,10 +13,11 @@ Senza tmux o bash la prova risulta saltata (stato 77) e dice perché.
 import os
 import shlex
 import shutil
-import subprocess
 import sys
 import tempfile
-import time
+
+import schermo_tmux
+from schermo_tmux import tmux
 
 PRIMA = "Prima data (gg mm aaaa):"
 SECONDA = "Seconda data (gg mm aaaa):"
@@ -31,26 +32,8 @@ CASI = [
 ]
 
 
-def tmux(socket, *argomenti):
-    return subprocess.run(["tmux", "-S", socket, "-f", "/dev/null", *argomenti], check=True,
-                          capture_output=True, text=True, timeout=ATTESA).stdout
-
-
-def schermo(socket):
-    righe = [r.rstrip() for r in tmux(socket, "capture-pane", "-p", "-t", "prova").splitlines()]
-    while righe and not righe[-1]:
-        righe.pop()
-    return righe
-
-
 def attendi(socket, condizione, descrizione):
-    fine = time.monotonic() + ATTESA
-    while time.monotonic() < fine:
-        righe = schermo(socket)
-        if condizione(righe):
-            return righe
-        time.sleep(0.1)
-    raise AssertionError(f"entro {ATTESA} s non compare {descrizione}; schermo:\n" + "\n".join(schermo(socket)))
+    return schermo_tmux.attendi(socket, condizione, descrizione, ATTESA)
 
 
 def tasti(socket, *sequenza):
