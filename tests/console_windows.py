@@ -12,7 +12,6 @@ Uso: console_windows.py WINE GIORNI_EXE
 """
 import os
 import shlex
-import subprocess
 import sys
 import tempfile
 import time
