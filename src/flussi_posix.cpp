@@ -100,7 +100,7 @@ bool Elaborato(int fd) {
 
 }  // namespace
 
-// cppcheck-suppress constParameterCallback ; ha la forma di ogni prelievo (flussi.h)
+// cppcheck-suppress [constParameterCallback, constParameterPointer] ; ha la forma di ogni prelievo (flussi.h)
 std::ptrdiff_t Preleva(void* sorgente, char* blocco, std::size_t capienza) {
     const descrittore& d = *static_cast<const descrittore*>(sorgente);
     while (true) {
@@ -120,7 +120,7 @@ std::ptrdiff_t Preleva(void* sorgente, char* blocco, std::size_t capienza) {
     }
 }
 
-// cppcheck-suppress constParameterCallback ; ha la forma di ogni consegna (flussi.h)
+// cppcheck-suppress [constParameterCallback, constParameterPointer] ; ha la forma di ogni consegna (flussi.h)
 std::ptrdiff_t Consegna(void* destinazione, std::string_view dati) {
     const descrittore& d = *static_cast<const descrittore*>(destinazione);
     std::size_t fatti = 0;
@@ -135,7 +135,7 @@ std::ptrdiff_t Consegna(void* destinazione, std::string_view dati) {
     return static_cast<std::ptrdiff_t>(fatti);
 }
 
-// cppcheck-suppress constParameterCallback ; ha la forma di ogni chiusura (flussi.h)
+// cppcheck-suppress [constParameterCallback, constParameterPointer] ; ha la forma di ogni chiusura (flussi.h)
 int Chiudi(void* destinazione) {
     const descrittore& d = *static_cast<const descrittore*>(destinazione);
     return d.chiamate->chiudi(d.fd) == 0 || errno == EINTR ? 0 : -1;
@@ -155,7 +155,7 @@ std::size_t InAttesa(void* sorgente) {
 // Un processo sullo sfondo che scarta l'ingresso del terminale sarebbe
 // fermato (SIGTTOU), e quell'ingresso non è suo. Da una pipe o da un file
 // tcgetpgrp non riesce: senza errori non serve chiederlo all'avvio.
-void Scarta(void* ingresso) {
+void Scarta(const void* ingresso) {
     const int fd = static_cast<const descrittore*>(ingresso)->fd;
     if (tcgetpgrp(fd) == getpgrp()) {
         (void)tcflush(fd, TCIFLUSH);
@@ -200,7 +200,7 @@ void SegnalaLaRipresa() {
     (void)sigaction(SIGCONT, &azione, nullptr);
 }
 
-void Restituisci(void* ingresso, std::size_t non_usati) {
+void Restituisci(const void* ingresso, std::size_t non_usati) {
     const int fd = static_cast<const descrittore*>(ingresso)->fd;
     (void)lseek(fd, -static_cast<off_t>(non_usati), SEEK_CUR);
 }

@@ -48,7 +48,7 @@ int Chiudi(void* destinazione);
 // Una restituzione (programma.h): porta indietro di `non_usati` byte la
 // posizione di `ingresso`, un descrittore, se è un file; da una pipe o da
 // un terminale non si può, e non si fa nulla.
-void Restituisci(void* ingresso, std::size_t non_usati);
+void Restituisci(const void* ingresso, std::size_t non_usati);
 
 // Quali dei descrittori 0, 1 e 2 compaiono sullo schermo (schermo.h), e
 // come. Lo schermo è il terminale dello standard error; se lo standard
@@ -72,7 +72,7 @@ std::size_t InAttesa(void* sorgente);
 
 // Scarta ciò che si è battuto su `ingresso`, un descrittore, e non è stato
 // letto: solo da un terminale e in primo piano.
-void Scarta(void* ingresso);
+void Scarta(const void* ingresso);
 
 // Le chiamate vere del sistema.
 extern const chiamate_posix del_sistema;

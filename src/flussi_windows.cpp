@@ -71,12 +71,12 @@ constexpr chiamate_console della_console{
     [] { ExitProcess(STATUS_CONTROL_C_EXIT); },
 };
 
-void ScartaConsole(void* ingresso) {
+void ScartaConsole(const void* ingresso) {
     const auto& console = *static_cast<const console_ingresso*>(ingresso);
     (void)FlushConsoleInputBuffer(console.handle);
 }
 
-void RestituisciFile(void* ingresso, std::size_t non_usati) {
+void RestituisciFile(const void* ingresso, std::size_t non_usati) {
     const file_ingresso& f = *static_cast<const file_ingresso*>(ingresso);
     if (GetFileType(f.handle) == FILE_TYPE_DISK) {
         LARGE_INTEGER indietro{};
@@ -109,7 +109,7 @@ unsigned long ProcessiDellaConsole(unsigned long* elenco, unsigned long capienza
     return GetConsoleProcessList(elenco, capienza);
 }
 
-// cppcheck-suppress constParameterCallback ; ha la forma di ogni prelievo (flussi.h)
+// cppcheck-suppress [constParameterCallback, constParameterPointer] ; ha la forma di ogni prelievo (flussi.h)
 std::ptrdiff_t PrelevaFile(void* sorgente, char* blocco, std::size_t capienza) {
     const file_ingresso& f = *static_cast<const file_ingresso*>(sorgente);
     while (true) {

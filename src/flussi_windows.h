@@ -42,14 +42,14 @@ std::ptrdiff_t ConsegnaConsole(void* destinazione, std::string_view dati);
 // Una restituzione (programma.h) a `ingresso`, un file_ingresso: da un file
 // su disco ne porta indietro la posizione di `non_usati` byte; da una pipe
 // non si può, e non si fa nulla.
-void RestituisciFile(void* ingresso, std::size_t non_usati);
+void RestituisciFile(const void* ingresso, std::size_t non_usati);
 
 // Una chiusura (flussi.h) di un file o di una pipe.
 int ChiudiFile(void* destinazione);
 
 // Ciò che si è battuto sulla console `ingresso`, una console_ingresso, e non
 // è stato letto non va a chi legge dopo.
-void ScartaConsole(void* ingresso);
+void ScartaConsole(const void* ingresso);
 
 // `handle` è una console.
 bool Console(void* handle);

@@ -31,10 +31,10 @@ struct flussi_standard {
     // Dopo il risultato restituisce a chi legge dopo i `non_usati` byte
     // prelevati dopo quello che chiude l'ultima voce, dove si può (da un
     // file: ne riporta indietro la posizione).
-    void (*restituisci)(void* ingresso, std::size_t non_usati) = nullptr;
+    void (*restituisci)(const void* ingresso, std::size_t non_usati) = nullptr;
     // Dopo un errore scarta ciò che si è battuto sul terminale e non è stato
     // letto, che altrimenti leggerebbe la shell.
-    void (*scarta_ingresso)(void* ingresso) = nullptr;
+    void (*scarta_ingresso)(const void* ingresso) = nullptr;
 };
 
 // Il dialogo sui flussi standard; restituisce il suo stato di uscita. Dopo

@@ -141,10 +141,10 @@ TEST(Dialogo, PrimaDataRifiutata) {
 // Il giudizio di una voce già letta: i limiti di int32 esatti e un passo
 // oltre, per ogni campo il suo messaggio, e il suggerimento solo per il giorno.
 TEST(Dialogo, GiudizioDiUnaVoce) {
+    // Una voce di un segno facoltativo e cifre, senza zeri iniziali.
     const auto numero = [](const std::string& testo, std::int64_t valore) {
-        const std::size_t cifre = testo.find_first_of("0123456789") == std::string::npos
-                                      ? 0
-                                      : testo.size() - (testo[0] == '-' || testo[0] == '+');
+        const std::size_t segno = testo.find_first_not_of("+-");
+        const std::size_t cifre = segno == std::string::npos ? 0 : testo.size() - segno;
         return voce{testo, true, valore < 0, cifre, cifre, valore < 0 ? -valore : valore};
     };
     const auto parola = [](const std::string& testo) { return voce{testo, false, false, 0, 0, 0}; };

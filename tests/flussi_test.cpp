@@ -95,7 +95,7 @@ struct terminale_finto {
 };
 
 std::size_t InCodaFinta(void* sorgente) {
-    auto& s = *static_cast<sorgente_finta*>(sorgente);
+    const auto& s = *static_cast<const sorgente_finta*>(sorgente);
     std::size_t quanti = 0;
     for (std::size_t i = s.date; i < s.righe.size(); ++i) {
         quanti += s.righe[i].size();
