@@ -94,6 +94,7 @@ struct terminale_finto {
     eco ripete = eco::tutto;
 };
 
+// cppcheck-suppress constParameterCallback ; ha la forma di schermo::in_attesa
 std::size_t InCodaFinta(void* sorgente) {
     const auto& s = *static_cast<const sorgente_finta*>(sorgente);
     std::size_t quanti = 0;
