@@ -30,7 +30,7 @@ cursore DopoLEco(std::string_view ripetuto, bool elaborato, cursore prima) {
 }
 
 // Ciò che lo schermo mostra di `letti`, i byte di una lettura.
-std::string_view Ripetuti(std::string_view letti, eco ripete) {
+std::string_view Visto(std::string_view letti, eco ripete) {
     switch (ripete) {
         case eco::nessuna:
             return {};
@@ -45,6 +45,14 @@ std::string_view Ripetuti(std::string_view letti, eco ripete) {
 
 // Per chi guarda, una riga battuta e non ancora letta: del testo e l'Invio.
 constexpr std::string_view riga_battuta = "?\n";
+
+// Il cursore di `s` dopo l'eco di `battuti`, per quanto lo schermo li ripete.
+void Ripete(schermo& s, std::string_view battuti) {
+    const std::string_view visto = Visto(battuti, s.ripete);
+    if (!visto.empty()) {
+        s.dove = DopoLEco(visto, s.elaborato, s.dove);
+    }
+}
 
 bool VaACapo(a_capo prima, cursore dove) {
     switch (prima) {
@@ -75,24 +83,18 @@ void Attesa(schermo& s) {
     }
     const std::size_t attesa = s.in_attesa(s.sorgente);
     if (s.canonico && attesa > s.gia_ripetuti) {
-        const std::string_view visto = Ripetuti(riga_battuta, s.ripete);
-        if (!visto.empty()) {
-            s.dove = DopoLEco(visto, s.elaborato, s.dove);
-        }
+        Ripete(s, riga_battuta);
     }
     s.gia_ripetuti = attesa;
 }
 
-// Il cursore di `s` dopo l'eco di `letti`, appena prelevati.
-void Ripetuto(schermo& s, std::string_view letti) {
-    // L'eco di ciò che era già in attesa precede l'ultima uscita; il resto
-    // è comparso dopo, e l'Invio, se c'è, è l'ultimo byte.
+// Il cursore di `s` dopo `letti`, appena prelevati. L'eco di ciò che era
+// già in attesa precede l'ultima uscita; il resto è comparso dopo, e
+// l'Invio, se c'è, è l'ultimo byte.
+void Letti(schermo& s, std::string_view letti) {
     const std::size_t gia = std::min(letti.size(), s.gia_ripetuti);
     s.gia_ripetuti -= gia;
-    const std::string_view visto = Ripetuti(letti.substr(gia), s.ripete);
-    if (!visto.empty()) {
-        s.dove = DopoLEco(visto, s.elaborato, s.dove);
-    }
+    Ripete(s, letti.substr(gia));
 }
 
 }  // namespace
@@ -178,7 +180,7 @@ lettore::int_type lettore::underflow() {
         return traits_type::eof();
     }
     if (sullo_schermo != nullptr) {
-        Ripetuto(*sullo_schermo, std::string_view(blocco, static_cast<std::size_t>(letti)));
+        Letti(*sullo_schermo, std::string_view(blocco, static_cast<std::size_t>(letti)));
     }
     setg(blocco, blocco, blocco + letti);
     return traits_type::to_int_type(blocco[0]);
