@@ -22,6 +22,7 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTOR
 set(GIORNI_AVVISI "")
 set(GIORNI_LICENZE_SPDX "")
 set(GIORNI_COSTRUITO_CON "")
+set(GIORNI_PARAGRAFI_AVVISI "")
 if(GIORNI_STATIC AND GIORNI_STATICO_POSSIBILE)
   if(WIN32)
     set(GIORNI_COMPONENTI
@@ -60,7 +61,9 @@ if(GIORNI_STATIC AND GIORNI_STATICO_POSSIBILE)
     list(APPEND GIORNI_AVVISI ${PROJECT_BINARY_DIR}/avvisi/LICENSE-${nome})
     list(APPEND GIORNI_LICENZE_SPDX "${spdx}")
     list(APPEND GIORNI_COSTRUITO_CON "${fonte}")
-    # Il paragrafo del copyright di Debian: l'avviso intero, rientrato.
+    # Il paragrafo del copyright di Debian: l'avviso intero, rientrato, con
+    # « .» per ogni riga vuota (due passate: due righe vuote di fila
+    # condividono un a capo, e la prima passata ne prende una sola).
     file(READ ${avviso} testo)
     string(STRIP "${testo}" testo)
     string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" testo "${testo}")
