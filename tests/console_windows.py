@@ -16,7 +16,9 @@ import sys
 import tempfile
 import time
 
-import schermo_tmux
+# Nessun __pycache__ accanto ai sorgenti: le prove non scrivono nel loro albero.
+sys.dont_write_bytecode = True
+import schermo_tmux  # noqa: E402
 from schermo_tmux import schermo, tmux
 
 PRIMA = "Prima data (gg mm aaaa): "

@@ -16,7 +16,9 @@ import shutil
 import sys
 import tempfile
 
-import schermo_tmux
+# Nessun __pycache__ accanto ai sorgenti: le prove non scrivono nel loro albero.
+sys.dont_write_bytecode = True
+import schermo_tmux  # noqa: E402
 from schermo_tmux import tmux
 
 PRIMA = "Prima data (gg mm aaaa):"
