@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 gli autori di giorni
 """Esegue il benchmark di Calcolo e di std::chrono e ne riporta il rapporto.
 
 Uso: calcolo.py CALCOLO_BENCH. Le ripetizioni dei due si alternano in

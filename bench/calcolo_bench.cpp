@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 gli autori di giorni
 // Calcolo a confronto con la conversione di std::chrono sulle stesse date
 // casuali del calendario gregoriano, dal 1901 al 28 febbraio 2100.
 #include <benchmark/benchmark.h>

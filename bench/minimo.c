@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 gli autori di giorni
 /* Il programma più economico che dia la stessa risposta: legge le stesse
    sei cifre con scanf, scrive le stesse tre parti della riga, scaricando
    ogni domanda prima di leggere. Metro di paragone, non controlla nulla. */

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 gli autori di giorni
 // Un'esecuzione intera di giorni (avvio, due letture, una scrittura, uscita)
 // a confronto con un programma C minimo che dà la stessa risposta,
 // collegato come giorni (static-pie o statico), e per riferimento con lo

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 gli autori di giorni
 # Linux su i686: 32 bit, little-endian (pacchetti g++-i686-linux-gnu e qemu-user).
 set(GIORNI_TRIPLETTA i686-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR i686)

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 gli autori di giorni
 # Parte comune delle compilazioni incrociate per Linux con i compilatori di
 # Debian (g++-TRIPLETTA): chi la include imposta GIORNI_TRIPLETTA,
 # CMAKE_SYSTEM_PROCESSOR e GIORNI_QEMU, il nome dell'emulatore di qemu-user

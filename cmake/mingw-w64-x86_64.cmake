@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 gli autori di giorni
 # Compilazione incrociata per Windows a 64 bit con MinGW-w64 (pacchetto
 # Debian g++-mingw-w64-x86-64-posix). I test girano sotto wine, se c'è.
 set(CMAKE_SYSTEM_NAME Windows)

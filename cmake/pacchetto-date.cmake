@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 gli autori di giorni
 # Eseguito da cpack dopo aver preparato i file e prima di comprimerli: ogni
 # file e cartella prende la data della versione (SOURCE_DATE_EPOCH), così
 # due compilazioni dello stesso commit danno lo stesso archivio ZIP.

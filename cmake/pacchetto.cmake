@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 gli autori di giorni
 # Installazione e pacchetti: .deb e .rpm su Linux, ZIP su Windows.
 
 # La data della versione, che la cronologia riporta e che i pacchetti danno
@@ -14,72 +16,31 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 
 # Ciò che il collegamento statico porta nel programma, con la licenza che
-# ne viene: per ogni componente la libreria da cui si riconosce, il nome
-# del file d'avviso e l'espressione SPDX. Gli avvisi sono i file copyright
-# dei pacchetti Debian che danno quelle librerie al compilatore, e la loro
-# fonte con la versione va nel Built-Using del .deb. Senza dpkg (o senza
-# collegamento statico) non si nomina nulla.
+# ne viene (avvisi.cmake). Un rilascio non si fa senza: con
+# GIORNI_AVVISI_OBBLIGATORI un avviso mancante ferma la configurazione.
+option(GIORNI_AVVISI_OBBLIGATORI "Ferma la configurazione se manca un avviso di ciò che è collegato staticamente" OFF)
 set(GIORNI_AVVISI "")
+set(GIORNI_TESTI_INTERI "")
 set(GIORNI_LICENZE_SPDX "")
 set(GIORNI_COSTRUITO_CON "")
 set(GIORNI_PARAGRAFI_AVVISI "")
 if(GIORNI_STATIC AND GIORNI_STATICO_POSSIBILE)
-  if(WIN32)
-    set(GIORNI_COMPONENTI
-      "libmingwex.a|mingw-w64|ZPL-2.1|the MinGW-w64 runtime and winpthreads"
-      "libstdc++.a|gcc|GPL-3.0-or-later WITH GCC-exception-3.1|the GCC runtime libraries (libstdc++, libgcc)")
-  else()
-    set(GIORNI_COMPONENTI
-      "libc.a|glibc|LGPL-2.1-or-later|the GNU C Library"
-      "libstdc++.a|gcc|GPL-3.0-or-later WITH GCC-exception-3.1|the GCC runtime libraries (libstdc++, libgcc)")
+  include(${CMAKE_CURRENT_LIST_DIR}/avvisi.cmake)
+  giorni_avvisi(${CMAKE_CXX_COMPILER} "${WIN32}" ${PROJECT_BINARY_DIR}/avvisi)
+  if(GIORNI_AVVISO_MANCANTE AND GIORNI_AVVISI_OBBLIGATORI)
+    message(FATAL_ERROR "${GIORNI_AVVISO_MANCANTE}")
+  elseif(GIORNI_AVVISO_MANCANTE)
+    message(STATUS "${GIORNI_AVVISO_MANCANTE}: i pacchetti non lo portano")
   endif()
-  find_program(GIORNI_DPKG_QUERY dpkg-query)
-  foreach(componente IN LISTS GIORNI_COMPONENTI)
-    string(REPLACE "|" ";" componente "${componente}")
-    list(GET componente 0 libreria)
-    list(GET componente 1 nome)
-    list(GET componente 2 spdx)
-    list(GET componente 3 descrizione)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${libreria}
-      OUTPUT_VARIABLE percorso OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT GIORNI_DPKG_QUERY OR NOT IS_ABSOLUTE "${percorso}")
-      message(STATUS "Avviso di ${nome} non trovato: i pacchetti non lo portano")
-      continue()
-    endif()
-    file(REAL_PATH "${percorso}" percorso)
-    execute_process(COMMAND ${GIORNI_DPKG_QUERY} -S ${percorso} OUTPUT_VARIABLE pacchetto
-      RESULT_VARIABLE stato ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-    string(REGEX REPLACE ":.*" "" pacchetto "${pacchetto}")
-    set(avviso /usr/share/doc/${pacchetto}/copyright)
-    if(NOT stato EQUAL 0 OR NOT EXISTS ${avviso})
-      message(STATUS "Avviso di ${nome} non trovato (${percorso}): i pacchetti non lo portano")
-      continue()
-    endif()
-    execute_process(COMMAND ${GIORNI_DPKG_QUERY} -W "-f=\${source:Package} (= \${source:Version})" ${pacchetto}
-      OUTPUT_VARIABLE fonte OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    configure_file(${avviso} ${PROJECT_BINARY_DIR}/avvisi/LICENSE-${nome} COPYONLY)
-    list(APPEND GIORNI_AVVISI ${PROJECT_BINARY_DIR}/avvisi/LICENSE-${nome})
-    list(APPEND GIORNI_LICENZE_SPDX "${spdx}")
-    list(APPEND GIORNI_COSTRUITO_CON "${fonte}")
-    # Il paragrafo del copyright di Debian: l'avviso intero, rientrato, con
-    # « .» per ogni riga vuota (due passate: due righe vuote di fila
-    # condividono un a capo, e la prima passata ne prende una sola).
-    file(READ ${avviso} testo)
-    string(STRIP "${testo}" testo)
-    string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" testo "${testo}")
-    string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" testo "${testo}")
-    string(REPLACE "\n" "\n " testo " ${testo}")
-    string(APPEND GIORNI_PARAGRAFI_AVVISI "\nLicense: ${spdx}\n"
-      " /usr/bin/giorni is statically linked with ${descrizione}, from the Debian\n"
-      " source package ${fonte}. Its copyright file, ${avviso}, follows.\n .\n${testo}\n")
-  endforeach()
-  list(REMOVE_DUPLICATES GIORNI_COSTRUITO_CON)
+elseif(GIORNI_AVVISI_OBBLIGATORI)
+  message(FATAL_ERROR "GIORNI_AVVISI_OBBLIGATORI vale per un programma collegato staticamente")
 endif()
 if(WIN32)
   # Un archivio ZIP con il programma, il README e la licenza, tutti in cima.
   install(TARGETS giorni RUNTIME DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
-  foreach(avviso IN LISTS GIORNI_AVVISI)
+  # Gli avvisi e i testi interi delle licenze, che su Windows non ci sono.
+  foreach(avviso IN LISTS GIORNI_AVVISI GIORNI_TESTI_INTERI)
     get_filename_component(nome ${avviso} NAME)
     install(FILES ${avviso} DESTINATION . RENAME ${nome}.txt)
   endforeach()
@@ -115,14 +76,41 @@ else()
   string(STRIP "${GIORNI_LICENZA}" GIORNI_LICENZA)
   string(REPLACE "\n\n" "\n.\n" GIORNI_LICENZA "${GIORNI_LICENZA}")
   string(REPLACE "\n" "\n " GIORNI_LICENZA " ${GIORNI_LICENZA}")
+  # Il programma installato contiene anche ciò che vi è collegato: il suo
+  # paragrafo Files nomina tutte le licenze, e ciascuna ha il suo paragrafo.
+  set(GIORNI_FILE_PROGRAMMA "")
+  if(GIORNI_LICENZE_SPDX)
+    list(JOIN GIORNI_LICENZE_SPDX " and " GIORNI_LICENZE_PROGRAMMA)
+    set(GIORNI_FILE_PROGRAMMA "
+Files: usr/bin/giorni
+Copyright: 2026 gli autori di giorni
+ and the copyright holders that the License paragraphs below name
+License: Expat and ${GIORNI_LICENZE_PROGRAMMA}
+Comment: The program is statically linked: it contains the libraries that
+ the License paragraphs after the Expat one describe.
+")
+  endif()
   configure_file(${PROJECT_SOURCE_DIR}/pacchetto/copyright.in copyright @ONLY)
-  # La cronologia ha una sola fonte, il testo di pacchetto/cronologia.txt,
-  # da cui vengono quella di Debian e quella dell'RPM, con la stessa data.
-  # string(TIMESTAMP) scrive la data di SOURCE_DATE_EPOCH, se c'è.
-  file(READ ${PROJECT_SOURCE_DIR}/pacchetto/cronologia.txt GIORNI_CRONOLOGIA)
+  # La cronologia ha una sola fonte, la voce di questa versione in
+  # NOVITA.md, da cui vengono quella di Debian e quella dell'RPM, con la
+  # stessa data. string(TIMESTAMP) scrive la data di SOURCE_DATE_EPOCH, se c'è.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/NOVITA.md)
+  file(READ ${PROJECT_SOURCE_DIR}/NOVITA.md GIORNI_CRONOLOGIA)
+  string(FIND "${GIORNI_CRONOLOGIA}" "\n## ${PROJECT_VERSION}\n" GIORNI_INIZIO)
+  if(GIORNI_INIZIO EQUAL -1)
+    message(FATAL_ERROR "NOVITA.md non ha la voce «## ${PROJECT_VERSION}»: ogni versione ne ha una")
+  endif()
+  string(LENGTH "\n## ${PROJECT_VERSION}\n" GIORNI_TITOLO)
+  math(EXPR GIORNI_INIZIO "${GIORNI_INIZIO} + ${GIORNI_TITOLO}")
+  string(SUBSTRING "${GIORNI_CRONOLOGIA}" ${GIORNI_INIZIO} -1 GIORNI_CRONOLOGIA)
+  string(FIND "${GIORNI_CRONOLOGIA}" "\n## " GIORNI_FINE)
+  string(SUBSTRING "${GIORNI_CRONOLOGIA}" 0 ${GIORNI_FINE} GIORNI_CRONOLOGIA)
   string(STRIP "${GIORNI_CRONOLOGIA}" GIORNI_CRONOLOGIA)
-  string(REPLACE "\n" "\n    " GIORNI_VOCI_DEB "  * ${GIORNI_CRONOLOGIA}")
-  string(REPLACE "\n" "\n  " GIORNI_VOCI_RPM "- ${GIORNI_CRONOLOGIA}")
+  # Debian: «  * » per ogni punto e quattro spazi per le righe che seguono.
+  string(REPLACE "\n  " "\n    " GIORNI_VOCI_DEB "\n${GIORNI_CRONOLOGIA}")
+  string(REPLACE "\n- " "\n  * " GIORNI_VOCI_DEB "${GIORNI_VOCI_DEB}")
+  string(SUBSTRING "${GIORNI_VOCI_DEB}" 1 -1 GIORNI_VOCI_DEB)
+  set(GIORNI_VOCI_RPM "${GIORNI_CRONOLOGIA}")
   set(GIORNI_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
   set(ENV{SOURCE_DATE_EPOCH} ${GIORNI_DATA_VERSIONE})
   string(TIMESTAMP GIORNI_DATA_CRONOLOGIA "%a, %d %b %Y %H:%M:%S +0000" UTC)
@@ -156,10 +144,11 @@ giorni: old-fsf-address-in-copyright-file")
   configure_file(${PROJECT_SOURCE_DIR}/pacchetto/lintian-overrides.in lintian-overrides @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/lintian-overrides DESTINATION share/lintian/overrides RENAME giorni
     COMPONENT debian EXCLUDE_FROM_ALL)
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${GIORNI_AVVISI} DESTINATION share/licenses/giorni
+  # Nel .rpm anche i testi interi: /usr/share/common-licenses c'è solo su Debian.
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${GIORNI_AVVISI} ${GIORNI_TESTI_INTERI} DESTINATION share/licenses/giorni
     COMPONENT rpm EXCLUDE_FROM_ALL)
   set(GIORNI_LICENZE_RPM "%license /usr/share/licenses/giorni/LICENSE")
-  foreach(avviso IN LISTS GIORNI_AVVISI)
+  foreach(avviso IN LISTS GIORNI_AVVISI GIORNI_TESTI_INTERI)
     get_filename_component(nome ${avviso} NAME)
     string(APPEND GIORNI_LICENZE_RPM ";%license /usr/share/licenses/giorni/${nome}")
   endforeach()

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 gli autori di giorni
 # Linux su s390x: 64 bit, big-endian (pacchetti g++-s390x-linux-gnu e qemu-user).
 set(GIORNI_TRIPLETTA s390x-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR s390x)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 gli autori di giorni
 // I byte del fuzzer sono lo standard input del dialogo; ogni esecuzione
 // deve rispettare il contratto, non soltanto non andare in crash.
 #include <cstddef>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 gli autori di giorni
 // I byte del fuzzer sono un copione per lo strato dei flussi: come si
 // dividono letture e scritture, dove un segnale le interrompe, dove un
 // descrittore non è pronto o si guasta, e l'ingresso del dialogo. Lo stesso

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 gli autori di giorni
 #include "dialogo.h"
 
 #include <algorithm>

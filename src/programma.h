@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 gli autori di giorni
 #pragma once
 
 // Il programma: i tre flussi standard come li dà un sistema, e il dialogo

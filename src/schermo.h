@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 gli autori di giorni
 #pragma once
 
 // Lo schermo: il terminale su cui si svolge il dialogo, come lo vede chi lo

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 gli autori di giorni
 """Scrive src/invisibili.inc: gli intervalli di punti di codice che un
 messaggio mostra come \\uXXXX perché sul terminale non si vedono, ne
 imitano altri o non hanno ancora un significato. Sono quelli che repr() di
@@ -85,7 +87,9 @@ def testo(dati, unicode):
     corpo = "".join(f"    {{0x{p:04X}, 0x{u:04X}}},\n" for p, u in righe)
     return (f"// Scritto da strumenti/invisibili.py con Unicode {unicode}: "
             f"{len(righe)} intervalli, {quanti} punti di codice.\n"
-            "// Non modificare a mano.\n" + corpo)
+            "// Non modificare a mano.\n"
+            "// SPDX-License-Identifier: MIT\n"
+            "// SPDX-FileCopyrightText: 2026 gli autori di giorni\n" + corpo)
 
 
 def main():

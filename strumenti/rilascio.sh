@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 gli autori di giorni
 # Prepara in DIR i file di una versione, tutti da un clone senza modifiche:
 # - giorni-VERSIONE.tar.gz, i sorgenti (git archive, con la cartella
 #   giorni-VERSIONE/ in cima e senza .git);
@@ -8,6 +10,9 @@
 #   cd DIR && sha256sum -c SHA256SUMS;
 # - SHA256SUMS.asc, la sua firma staccata, se GIORNI_CHIAVE nomina una
 #   chiave di GnuPG.
+# Ogni pacchetto porta gli avvisi di ciò che vi è collegato staticamente,
+# con i testi interi delle licenze: se per un compilatore un avviso non si
+# trova (cmake/avvisi.cmake), non si fa nulla.
 # Ogni pacchetto si compila dai sorgenti dell'archivio, non dal clone. Due
 # esecuzioni sullo stesso commit danno gli stessi file, byte per byte,
 # qualunque siano la umask, il fuso, la lingua e la cartella.
@@ -73,7 +78,27 @@ fi
 versione=$(sed -n 's/^project(giorni VERSION \([0-9][0-9.]*\) .*/\1/p' CMakeLists.txt)
 test -n "$versione" || errore "versione non trovata in CMakeLists.txt"
 
-opzioni_comuni=(-DGIORNI_TEST=OFF)
+# Lo stesso fuso e la stessa lingua per tutti: le date di uno ZIP sono
+# nell'ora locale.
+export TZ=UTC LC_ALL=C
+lavoro=$(mktemp -d)
+trap 'rm -rf --one-file-system "$lavoro"' EXIT
+
+# Gli avvisi di ciò che ogni compilatore collega, prima di compilare.
+while read -r compilatore windows; do
+  motivo=$(cmake -DGIORNI_COMPILATORE="$compilatore" -DGIORNI_WINDOWS="$windows" \
+    -DGIORNI_CARTELLA="$lavoro/avvisi/$compilatore" -P cmake/avvisi.cmake 2>/dev/null) ||
+    errore "${motivo:-il controllo degli avvisi di $compilatore non è riuscito}: senza gli avvisi nessun rilascio"
+  echo "rilascio.sh: $motivo"
+done <<'ELENCO'
+g++ OFF
+s390x-linux-gnu-g++ OFF
+i686-linux-gnu-g++ OFF
+aarch64-linux-gnu-g++ OFF
+x86_64-w64-mingw32-g++-posix ON
+ELENCO
+
+opzioni_comuni=(-DGIORNI_TEST=OFF -DGIORNI_AVVISI_OBBLIGATORI=ON)
 segnaposto=()
 for variabile in GIORNI_MANUTENTORE GIORNI_SITO; do
   if [[ -n ${!variabile:-} ]]; then
@@ -86,11 +111,6 @@ if ((${#segnaposto[@]})); then
   echo "rilascio.sh: ${segnaposto[*]} non impostata: i pacchetti portano indirizzi segnaposto"
 fi
 
-# Lo stesso fuso e la stessa lingua per tutti: le date di uno ZIP sono
-# nell'ora locale.
-export TZ=UTC LC_ALL=C
-lavoro=$(mktemp -d)
-trap 'rm -rf --one-file-system "$lavoro"' EXIT
 pronti=$lavoro/pronti
 mkdir "$pronti"
 

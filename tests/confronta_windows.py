@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 gli autori di giorni
 """giorni.exe sotto wine e giorni per Linux sugli stessi byte, da una pipe e
 da un file: stesso stato di uscita, stesse uscite salvo l'a capo \\r\\n.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 gli autori di giorni
 // Le conversioni tra UTF-8 e l'UTF-16 della console di Windows, la lettura
 // della console attraverso chiamate finte e l'attesa dell'Invio: su ogni
 // sistema.

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 gli autori di giorni
 """giorni.exe in una console vera di wine, dentro tmux, come la usa una
 persona: si attende ogni domanda sullo schermo, si scrive la data con
 send-keys e si legge lo schermo con capture-pane. Ogni attesa ha un limite.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 gli autori di giorni
 // Il modello del dialogo, su cui si reggono il fuzzer e il corpus: deve
 // accettare un dialogo giusto e riconoscere ogni modo di sbagliare.
 #include "contratto.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 gli autori di giorni
 // Ogni ingresso del corpus del fuzzer, ripassato con lo stesso contratto:
 // ciò che il fuzzer ha trovato una volta resta un test.
 #include <gtest/gtest.h>

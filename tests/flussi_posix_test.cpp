@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 gli autori di giorni
 // Le operazioni dei flussi su POSIX attraverso chiamate finte: segnali che
 // interrompono, descrittori non bloccanti non ancora pronti, trasferimenti
 // di un byte alla volta e guasti.

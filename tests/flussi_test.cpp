@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 gli autori di giorni
 // I buffer dei flussi standard, uguali per ogni sistema, con consegne e
 // prelievi finti: una consegna per svuotamento, il resto di un carattere
 // interrotto, la riga d'errore al margine sinistro del terminale.

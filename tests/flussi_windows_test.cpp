@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 gli autori di giorni
 // La lettura di una pipe o di un file su Windows attraverso chiamate finte.
 #include "flussi_windows.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 gli autori di giorni
 // Il programma vero, avviato come processo: attraverso pipe, su /dev/full
 // e su un terminale.
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 gli autori di giorni
 // Il programma vero su Windows, avviato come processo con lo standard
 // input, l'uscita e gli errori su pipe. Su Windows l'a capo scritto è \r\n;
 // il resto dei byte è quello di ogni altro sistema.

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 gli autori di giorni
 """Ctrl-Z e fg in una shell vera, con il controllo dei processi: bash
 interattiva dentro tmux, come la usa una persona. Dopo fg la shell ripete
 il comando su una riga sua, e il programma mostra di nuovo la domanda che

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 gli autori di giorni
 """Uno schermo dentro tmux, come lo guarda una persona: i comandi di tmux
 su un socket proprio e senza la configurazione dell'utente, le righe dello
 schermo, e un'attesa con un limite. Lo usano le prove che si svolgono in
