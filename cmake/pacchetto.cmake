@@ -2,15 +2,31 @@
 # SPDX-FileCopyrightText: 2026 gli autori di giorni
 # Installazione e pacchetti: .deb e .rpm su Linux, ZIP su Windows.
 
-# La data della versione, che la cronologia riporta e che i pacchetti danno
-# ai loro file: due pacchetti della stessa versione sono gli stessi byte.
-# SOURCE_DATE_EPOCH, se impostata quando si esegue cpack, ne prende il posto.
-set(GIORNI_DATA_VERSIONE 1798027200)  # 23 dicembre 2026, 12:00 UTC
+# La data che la cronologia riporta e che i pacchetti danno ai loro file:
+# SOURCE_DATE_EPOCH alla configurazione (il rilascio vi mette la data del
+# commit), altrimenti una data fissa, così due pacchetti dello stesso
+# sorgente sono gli stessi byte. SOURCE_DATE_EPOCH impostata quando si
+# esegue cpack vale per i file.
+if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+  set(GIORNI_DATA_VERSIONE "$ENV{SOURCE_DATE_EPOCH}")
+else()
+  set(GIORNI_DATA_VERSIONE 1798027200)  # 23 dicembre 2026, 12:00 UTC
+endif()
+# La versione dei pacchetti e dei loro nomi: quella del progetto, o per un
+# commit senza etichetta quella che il rilascio gli dà (1.0.0+git20261225.da172e4).
+set(GIORNI_VERSIONE_PACCHETTO "${PROJECT_VERSION}" CACHE STRING "Versione dei pacchetti (predefinita: quella del progetto)")
+if(NOT GIORNI_VERSIONE_PACCHETTO MATCHES "^${PROJECT_VERSION}(\\+[0-9A-Za-z.]+)?$")
+  message(FATAL_ERROR "GIORNI_VERSIONE_PACCHETTO «${GIORNI_VERSIONE_PACCHETTO}»: è ${PROJECT_VERSION}, "
+    "o ${PROJECT_VERSION}+ seguita da lettere, cifre e punti")
+endif()
+set(CPACK_PACKAGE_VERSION ${GIORNI_VERSIONE_PACCHETTO})
 set(CPACK_GIORNI_DATA_VERSIONE ${GIORNI_DATA_VERSIONE})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/pacchetto-data.cmake)
 
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME programma)
-# Cartelle 0755 e file 0644 qualunque sia la umask di chi installa o prepara i pacchetti.
+# Nei pacchetti cartelle 0755 e file 0644, qualunque sia la umask di chi li
+# prepara. cmake --install dà ai file i loro permessi, ma le cartelle che
+# crea lungo il percorso seguono la umask di chi installa.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
@@ -118,7 +134,7 @@ Comment: The program is statically linked: it contains the libraries that
   set(ENV{SOURCE_DATE_EPOCH} "${GIORNI_SOURCE_DATE_EPOCH}")
   configure_file(${PROJECT_SOURCE_DIR}/pacchetto/changelog.in changelog @ONLY)
   file(WRITE ${PROJECT_BINARY_DIR}/cronologia-rpm
-    "* ${GIORNI_DATA_RPM} ${GIORNI_MANUTENTORE} - ${PROJECT_VERSION}-1\n${GIORNI_VOCI_RPM}\n")
+    "* ${GIORNI_DATA_RPM} ${GIORNI_MANUTENTORE} - ${GIORNI_VERSIONE_PACCHETTO}-1\n${GIORNI_VOCI_RPM}\n")
   giorni_comprimi(${PROJECT_BINARY_DIR}/changelog changelog.gz)
   add_custom_target(compressi ALL DEPENDS giorni.1.gz changelog.gz)
   # Solo nei pacchetti, ciascuno nel suo: cmake --install non li mette sotto il prefisso.

@@ -1,21 +1,32 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 gli autori di giorni
-# Prepara in DIR i file di una versione, tutti da un clone senza modifiche:
-# - giorni-VERSIONE.tar.gz, i sorgenti (git archive, con la cartella
-#   giorni-VERSIONE/ in cima e senza .git);
+# Prepara in DIR i file di una versione, tutti da un clone senza modifiche.
+# La versione è quella di CMakeLists.txt se HEAD porta l'etichetta annotata
+# vVERSIONE; da un altro commit è VERSIONE+gitAAAAMMGG.COMMIT (la data e il
+# commit di HEAD), che dpkg e rpm ordinano dopo VERSIONE. In DIR:
+# - giorni-V.tar.gz, i sorgenti (git archive, con la cartella giorni-V/ in
+#   cima e senza .git);
 # - i pacchetti .deb e .rpm per x86_64, s390x, i686 e arm64;
-# - giorni-VERSIONE-windows-x86_64.zip;
+# - giorni-V-windows-x86_64.zip;
+# - giorni-V-compilazione.txt, il commit, la data e ogni pacchetto Debian
+#   (con la versione) che ha compilato i file: chi ricompila sa che cosa
+#   installare per avere gli stessi byte;
 # - SHA256SUMS, nel formato di sha256sum, con i soli nomi dei file:
 #   cd DIR && sha256sum -c SHA256SUMS;
-# - SHA256SUMS.asc, la sua firma staccata, se GIORNI_CHIAVE nomina una
-#   chiave di GnuPG.
+# - con GIORNI_CHIAVE (una chiave di GnuPG): SHA256SUMS.asc e
+#   giorni-V.tar.gz.asc, le firme staccate, e giorni-chiave.asc, la chiave
+#   pubblica. I pacchetti non si firmano dentro: la firma di un .rpm porta
+#   la sua ora. SHA256SUMS non elenca le firme né la chiave.
 # Ogni pacchetto porta gli avvisi di ciò che vi è collegato staticamente,
 # con i testi interi delle licenze: se per un compilatore un avviso non si
 # trova (cmake/avvisi.cmake), non si fa nulla.
-# Ogni pacchetto si compila dai sorgenti dell'archivio, non dal clone. Due
-# esecuzioni sullo stesso commit danno gli stessi file, byte per byte,
-# qualunque siano la umask, il fuso, la lingua e la cartella.
+# Ogni pacchetto si compila dai sorgenti dell'archivio, non dal clone, con
+# le sole opzioni del progetto: CFLAGS, CXXFLAGS, CPPFLAGS e LDFLAGS
+# dell'ambiente si ignorano, e lo si dice. Ogni data è quella del commit, o
+# SOURCE_DATE_EPOCH se è impostata. Due esecuzioni sullo stesso commit
+# danno gli stessi file, byte per byte, qualunque siano l'utente, la umask,
+# il fuso, la lingua e la cartella; le firme a parte.
 # Prima di cominciare controlla che ci sia tutto ciò che serve; compila in
 # una cartella di lavoro e sposta i file in DIR solo quando ci sono tutti:
 # DIR non esiste o è vuota, e resta com'era se qualcosa manca o non riesce.
@@ -37,7 +48,8 @@ errore() {
 }
 destinazione=$(realpath -m -- "$1")
 cd "$(dirname "$0")/.."
-sorgente=$PWD
+# Il percorso vero, come lo dà git, anche per un clone raggiunto da un collegamento.
+sorgente=$(pwd -P)
 
 # I comandi che servono e i pacchetti Debian che li danno.
 while read -r comando pacchetto; do
@@ -56,14 +68,23 @@ x86_64-w64-mingw32-windres binutils-mingw-w64-x86-64
 dpkg-deb dpkg
 dpkg-query dpkg
 rpmbuild rpm
+strip-nondeterminism strip-nondeterminism
 gzip gzip
 tar tar
 sha256sum coreutils
 ELENCO
-if [[ -n ${GIORNI_CHIAVE:-} ]]; then
-  command -v gpg >/dev/null || errore "manca gpg (pacchetto Debian gnupg), che firma SHA256SUMS con GIORNI_CHIAVE"
-  gpg --batch --list-secret-keys -- "$GIORNI_CHIAVE" >/dev/null 2>&1 ||
-    errore "GnuPG non ha la chiave segreta «$GIORNI_CHIAVE» (GIORNI_CHIAVE)"
+chiave=${GIORNI_CHIAVE:-}
+if [[ -n $chiave ]]; then
+  command -v gpg >/dev/null || errore "manca gpg (pacchetto Debian gnupg), che firma con GIORNI_CHIAVE"
+  gpg --batch --list-secret-keys -- "$chiave" >/dev/null 2>&1 ||
+    errore "GnuPG non ha la chiave segreta «$chiave» (GIORNI_CHIAVE)"
+  # Firmare non deve chiedere nulla: si prova su un testo prima di compilare.
+  echo prova | gpg --batch --pinentry-mode error --local-user "$chiave" --detach-sign >/dev/null 2>&1 ||
+    errore "la chiave «$chiave» non firma senza chiedere la passphrase: darla prima a gpg-agent (per esempio firmando un file a mano), o usare una chiave che non la chiede"
+fi
+# rpmbuild non sa lavorare in una cartella con spazi nel nome.
+if [[ ${TMPDIR:-/tmp} =~ [[:space:]] ]]; then
+  errore "TMPDIR («$TMPDIR») ha uno spazio, e rpmbuild non vi lavora: sceglierne uno senza"
 fi
 
 if [[ $(git rev-parse --show-toplevel 2>/dev/null) != "$sorgente" ]]; then
@@ -72,33 +93,27 @@ fi
 if [[ -n $(git status --porcelain) ]]; then
   errore "il clone ha modifiche non registrate: un rilascio viene solo da un commit"
 fi
+if [[ -e $destinazione && ! -d $destinazione ]]; then
+  errore "$destinazione non è una cartella: DIR è una cartella vuota o che non esiste"
+fi
 if [[ -e $destinazione && -n $(ls -A -- "$destinazione") ]]; then
   errore "$destinazione non è vuota"
 fi
-versione=$(sed -n 's/^project(giorni VERSION \([0-9][0-9.]*\) .*/\1/p' CMakeLists.txt)
-test -n "$versione" || errore "versione non trovata in CMakeLists.txt"
+progetto=$(sed -n 's/^project(giorni VERSION \([0-9][0-9.]*\) .*/\1/p' CMakeLists.txt)
+test -n "$progetto" || errore "versione non trovata in CMakeLists.txt"
+etichetta=v$progetto
+commit=$(git rev-parse HEAD)
+if [[ $(git cat-file -t "refs/tags/$etichetta" 2>/dev/null) == tag &&
+      $(git rev-parse "refs/tags/$etichetta^{commit}") == "$commit" ]]; then
+  versione=$progetto
+else
+  versione=$progetto+git$(TZ=UTC git log -1 --date=format-local:%Y%m%d --format=%cd).$(git rev-parse --short=7 HEAD)
+  echo "rilascio.sh: HEAD non porta l'etichetta annotata $etichetta: la versione è $versione"
+fi
+# Le date dei file: quella del commit, se SOURCE_DATE_EPOCH non dice altro.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct HEAD)}
 
-# Lo stesso fuso e la stessa lingua per tutti: le date di uno ZIP sono
-# nell'ora locale.
-export TZ=UTC LC_ALL=C
-lavoro=$(mktemp -d)
-trap 'rm -rf --one-file-system "$lavoro"' EXIT
-
-# Gli avvisi di ciò che ogni compilatore collega, prima di compilare.
-while read -r compilatore windows; do
-  motivo=$(cmake -DGIORNI_COMPILATORE="$compilatore" -DGIORNI_WINDOWS="$windows" \
-    -DGIORNI_CARTELLA="$lavoro/avvisi/$compilatore" -P cmake/avvisi.cmake 2>/dev/null) ||
-    errore "${motivo:-il controllo degli avvisi di $compilatore non è riuscito}: senza gli avvisi nessun rilascio"
-  echo "rilascio.sh: $motivo"
-done <<'ELENCO'
-g++ OFF
-s390x-linux-gnu-g++ OFF
-i686-linux-gnu-g++ OFF
-aarch64-linux-gnu-g++ OFF
-x86_64-w64-mingw32-g++-posix ON
-ELENCO
-
-opzioni_comuni=(-DGIORNI_TEST=OFF -DGIORNI_AVVISI_OBBLIGATORI=ON)
+opzioni_comuni=(-DGIORNI_TEST=OFF -DGIORNI_AVVISI_OBBLIGATORI=ON -DGIORNI_VERSIONE_PACCHETTO="$versione")
 segnaposto=()
 for variabile in GIORNI_MANUTENTORE GIORNI_SITO; do
   if [[ -n ${!variabile:-} ]]; then
@@ -110,6 +125,31 @@ done
 if ((${#segnaposto[@]})); then
   echo "rilascio.sh: ${segnaposto[*]} non impostata: i pacchetti portano indirizzi segnaposto"
 fi
+for variabile in CFLAGS CXXFLAGS CPPFLAGS LDFLAGS; do
+  if [[ -n ${!variabile+x} ]]; then
+    echo "rilascio.sh: $variabile dell'ambiente ignorata: il rilascio compila con le opzioni del progetto"
+    unset "$variabile"
+  fi
+done
+
+# Lo stesso fuso e la stessa lingua per tutti: le date di uno ZIP sono
+# nell'ora locale.
+export TZ=UTC LC_ALL=C
+lavoro=$(mktemp -d)
+trap 'rm -rf --one-file-system "$lavoro"' EXIT
+
+# I compilatori, con il file di toolchain e il nome della compilazione.
+compilatori=$'g++ OFF x86_64 -\ns390x-linux-gnu-g++ OFF s390x s390x-linux-gnu.cmake
+i686-linux-gnu-g++ OFF i686 i686-linux-gnu.cmake\naarch64-linux-gnu-g++ OFF arm64 aarch64-linux-gnu.cmake
+x86_64-w64-mingw32-g++-posix ON windows mingw-w64-x86_64.cmake'
+
+# Gli avvisi di ciò che ogni compilatore collega, prima di compilare.
+while read -r compilatore windows _; do
+  motivo=$(cmake -DGIORNI_COMPILATORE="$compilatore" -DGIORNI_WINDOWS="$windows" \
+    -DGIORNI_CARTELLA="$lavoro/avvisi/$compilatore" -P cmake/avvisi.cmake 2>/dev/null) ||
+    errore "${motivo:-il controllo degli avvisi di $compilatore non è riuscito}: senza gli avvisi nessun rilascio"
+  echo "rilascio.sh: $motivo"
+done <<<"$compilatori"
 
 pronti=$lavoro/pronti
 mkdir "$pronti"
@@ -128,51 +168,86 @@ passo() {
   fi
 }
 
-# compila NOME [FILE_DI_TOOLCHAIN]: il programma, senza test, in una cartella propria.
+# compila NOME FILE_DI_TOOLCHAIN|-: il programma, senza test, in una cartella propria.
 compila() {
   local opzioni=(-S "$albero" -B "$lavoro/$1" "${opzioni_comuni[@]}")
-  if (($# > 1)); then
+  if [[ $2 != - ]]; then
     opzioni+=(-DCMAKE_TOOLCHAIN_FILE="$albero/cmake/$2")
   fi
   cmake "${opzioni[@]}" && cmake --build "$lavoro/$1" --parallel
 }
 
-# pacchetti NOME GENERATORE…: i pacchetti di una compilazione, pronti.
+# pacchetti NOME GENERATORE…: i pacchetti di una compilazione, pronti. Le
+# voci di uno ZIP non portano l'utente e il gruppo di chi lo prepara.
 pacchetti() {
   local nome=$1 generatore
   shift
   for generatore; do
     (cd "$lavoro/$nome" && cpack -G "$generatore") || return 1
   done
+  find "$lavoro/$nome" -maxdepth 1 -name '*.zip' -exec strip-nondeterminism --type zip {} + || return 1
   find "$lavoro/$nome" -maxdepth 1 \( -name '*.deb' -o -name '*.rpm' -o -name '*.zip' \) -exec mv -t "$pronti" {} +
 }
 
-sorgenti=giorni-$versione.tar.gz
-# tar.umask: cartelle e programmi 0755, gli altri file 0644.
-passo sorgenti bash -c 'set -o pipefail; git -c tar.umask=022 archive --format=tar --prefix="giorni-$1/" HEAD | gzip -9 -n >"$2"' \
-  - "$versione" "$pronti/$sorgenti"
-tar -xzf "$pronti/$sorgenti" -C "$lavoro"
+# sorgenti FILE: l'archivio dei sorgenti, con le date di SOURCE_DATE_EPOCH
+# e senza utenti; tar.umask: cartelle e programmi 0755, gli altri file 0644.
+sorgenti() {
+  mkdir "$lavoro/esportati" &&
+    git -c tar.umask=022 archive --format=tar --prefix="giorni-$versione/" HEAD | tar -x -C "$lavoro/esportati" &&
+    tar -C "$lavoro/esportati" --format=gnu --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 \
+      --numeric-owner -c "giorni-$versione" | gzip -9 -n >"$1"
+}
+
+# compilazione FILE: ciò che ha compilato i file, un pacchetto Debian per
+# riga con la versione: i compilatori, le loro librerie e i loro linker, e
+# gli strumenti. Il pacchetto di un file si chiede a dpkg-query -S.
+compilazione() {
+  local compilatore windows _ percorsi=() comando libreria
+  while read -r compilatore windows _; do
+    percorsi+=("$(command -v "$compilatore")" "$("$compilatore" -print-prog-name=ld)")
+    for libreria in libstdc++.a libgcc.a libc.a libmingwex.a; do
+      percorsi+=("$("$compilatore" -print-file-name=$libreria)")
+    done
+  done <<<"$compilatori"
+  for comando in cmake cpack make dpkg-deb rpmbuild strip-nondeterminism gzip tar git x86_64-w64-mingw32-windres; do
+    percorsi+=("$(command -v "$comando")")
+  done
+  {
+    echo "giorni $versione"
+    echo "commit $commit"
+    echo "SOURCE_DATE_EPOCH $SOURCE_DATE_EPOCH"
+    local percorso
+    for percorso in "${percorsi[@]}"; do
+      [[ $percorso == /* ]] || continue
+      dpkg-query -S "$(realpath "$(command -v "$percorso" || echo "$percorso")")" 2>/dev/null | sed 's/:.*//; s/, /\n/g'
+    done | sort -u | xargs dpkg-query -W -f '${Package} ${Version} ${Architecture}\n'
+  } >"$1"
+}
+
+passo sorgenti sorgenti "$pronti/giorni-$versione.tar.gz"
+tar -xzf "$pronti/giorni-$versione.tar.gz" -C "$lavoro"
 albero=$lavoro/giorni-$versione
 
-while read -r nome toolchain; do
-  passo "$nome" compila "$nome" $toolchain
-  passo "$nome" pacchetti "$nome" DEB RPM
-done <<'ELENCO'
-x86_64
-s390x s390x-linux-gnu.cmake
-i686 i686-linux-gnu.cmake
-arm64 aarch64-linux-gnu.cmake
-ELENCO
-passo windows compila windows mingw-w64-x86_64.cmake
-passo windows pacchetti windows ZIP
+while read -r _ windows nome toolchain; do
+  passo "$nome" compila "$nome" "$toolchain"
+  if [[ $windows == ON ]]; then
+    passo "$nome" pacchetti "$nome" ZIP
+  else
+    passo "$nome" pacchetti "$nome" DEB RPM
+  fi
+done <<<"$compilatori"
+passo compilazione compilazione "$pronti/giorni-$versione-compilazione.txt"
 
 (cd "$pronti" && sha256sum -- *) >"$lavoro/SHA256SUMS"
 mv "$lavoro/SHA256SUMS" "$pronti/SHA256SUMS"
-if [[ -n ${GIORNI_CHIAVE:-} ]]; then
-  passo firma gpg --batch --yes --armor --local-user "$GIORNI_CHIAVE" --detach-sign \
-    --output "$pronti/SHA256SUMS.asc" "$pronti/SHA256SUMS"
+if [[ -n $chiave ]]; then
+  for firmato in SHA256SUMS "giorni-$versione.tar.gz"; do
+    passo firma gpg --batch --pinentry-mode error --yes --armor --local-user "$chiave" --detach-sign \
+      --output "$pronti/$firmato.asc" "$pronti/$firmato"
+  done
+  passo chiave gpg --batch --armor --output "$pronti/giorni-chiave.asc" --export -- "$chiave"
 else
-  echo "rilascio.sh: GIORNI_CHIAVE non impostata: SHA256SUMS non è firmato"
+  echo "rilascio.sh: GIORNI_CHIAVE non impostata: nulla è firmato"
 fi
 
 mkdir -p -- "$destinazione"
