@@ -185,7 +185,8 @@ pacchetti() {
   for generatore; do
     (cd "$lavoro/$nome" && cpack -G "$generatore") || return 1
   done
-  find "$lavoro/$nome" -maxdepth 1 -name '*.zip' -exec strip-nondeterminism --type zip {} + || return 1
+  find "$lavoro/$nome" -maxdepth 1 -name '*.zip' -exec strip-nondeterminism --type zip --timestamp "$SOURCE_DATE_EPOCH" {} + ||
+    return 1
   find "$lavoro/$nome" -maxdepth 1 \( -name '*.deb' -o -name '*.rpm' -o -name '*.zip' \) -exec mv -t "$pronti" {} +
 }
 
@@ -200,27 +201,28 @@ sorgenti() {
 
 # compilazione FILE: ciò che ha compilato i file, un pacchetto Debian per
 # riga con la versione: i compilatori, le loro librerie e i loro linker, e
-# gli strumenti. Il pacchetto di un file si chiede a dpkg-query -S.
+# gli strumenti. Il pacchetto di un file si chiede a dpkg-query -S, con il
+# percorso vero e, per i file registrati prima di /usr unito, senza /usr.
 compilazione() {
-  local compilatore windows _ percorsi=() comando libreria
+  local compilatore windows _ percorsi=() comando libreria percorso
   while read -r compilatore windows _; do
-    percorsi+=("$(command -v "$compilatore")" "$("$compilatore" -print-prog-name=ld)")
+    percorsi+=("$compilatore" "$("$compilatore" -print-prog-name=ld)")
     for libreria in libstdc++.a libgcc.a libc.a libmingwex.a; do
       percorsi+=("$("$compilatore" -print-file-name=$libreria)")
     done
   done <<<"$compilatori"
-  for comando in cmake cpack make dpkg-deb rpmbuild strip-nondeterminism gzip tar git x86_64-w64-mingw32-windres; do
-    percorsi+=("$(command -v "$comando")")
+  for comando in cmake cpack make dpkg-deb rpmbuild strip-nondeterminism gzip tar git sha256sum x86_64-w64-mingw32-windres; do
+    percorsi+=("$comando")
   done
   {
     echo "giorni $versione"
     echo "commit $commit"
     echo "SOURCE_DATE_EPOCH $SOURCE_DATE_EPOCH"
-    local percorso
     for percorso in "${percorsi[@]}"; do
-      [[ $percorso == /* ]] || continue
-      dpkg-query -S "$(realpath "$(command -v "$percorso" || echo "$percorso")")" 2>/dev/null | sed 's/:.*//; s/, /\n/g'
-    done | sort -u | xargs dpkg-query -W -f '${Package} ${Version} ${Architecture}\n'
+      [[ $percorso == /* ]] || percorso=$(command -v "$percorso") || continue
+      percorso=$(realpath "$percorso")
+      dpkg-query -S "$percorso" 2>/dev/null || dpkg-query -S "${percorso#/usr}" 2>/dev/null || true
+    done | sed 's/:.*//; s/, /\n/g' | sort -u | xargs dpkg-query -W -f '${Package} ${Version} ${Architecture}\n'
   } >"$1"
 }
 
