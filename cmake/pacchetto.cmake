@@ -78,7 +78,8 @@ else()
   giorni_comprimi(${PROJECT_SOURCE_DIR}/man/giorni.1 giorni.1.gz)
   install(FILES ${PROJECT_BINARY_DIR}/giorni.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-  set(GIORNI_MANUTENTORE "Sviluppatori di giorni <giorni@localhost>" CACHE STRING
+  include(${CMAKE_CURRENT_LIST_DIR}/cronologia.cmake)
+  set(GIORNI_MANUTENTORE "${GIORNI_MANUTENTORE_SEGNAPOSTO}" CACHE STRING
     "Chi prepara i pacchetti: campo Maintainer del .deb e Packager del .rpm")
 
   # Con cmake --install, per ogni sistema: la licenza e il README.
@@ -111,17 +112,7 @@ Comment: The program is statically linked: it contains the libraries that
   # NOVITA.md, da cui vengono quella di Debian e quella dell'RPM, con la
   # stessa data. string(TIMESTAMP) scrive la data di SOURCE_DATE_EPOCH, se c'è.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/NOVITA.md)
-  file(READ ${PROJECT_SOURCE_DIR}/NOVITA.md GIORNI_CRONOLOGIA)
-  string(FIND "${GIORNI_CRONOLOGIA}" "\n## ${PROJECT_VERSION}\n" GIORNI_INIZIO)
-  if(GIORNI_INIZIO EQUAL -1)
-    message(FATAL_ERROR "NOVITA.md non ha la voce «## ${PROJECT_VERSION}»: ogni versione ne ha una")
-  endif()
-  string(LENGTH "\n## ${PROJECT_VERSION}\n" GIORNI_TITOLO)
-  math(EXPR GIORNI_INIZIO "${GIORNI_INIZIO} + ${GIORNI_TITOLO}")
-  string(SUBSTRING "${GIORNI_CRONOLOGIA}" ${GIORNI_INIZIO} -1 GIORNI_CRONOLOGIA)
-  string(FIND "${GIORNI_CRONOLOGIA}" "\n## " GIORNI_FINE)
-  string(SUBSTRING "${GIORNI_CRONOLOGIA}" 0 ${GIORNI_FINE} GIORNI_CRONOLOGIA)
-  string(STRIP "${GIORNI_CRONOLOGIA}" GIORNI_CRONOLOGIA)
+  giorni_cronologia(${PROJECT_SOURCE_DIR}/NOVITA.md ${PROJECT_VERSION} GIORNI_CRONOLOGIA)
   # Debian: «  * » per ogni punto e quattro spazi per le righe che seguono.
   string(REPLACE "\n  " "\n    " GIORNI_VOCI_DEB "\n${GIORNI_CRONOLOGIA}")
   string(REPLACE "\n- " "\n  * " GIORNI_VOCI_DEB "${GIORNI_VOCI_DEB}")

@@ -9,6 +9,8 @@
 #   cima e senza .git);
 # - i pacchetti .deb e .rpm per x86_64, s390x, i686 e arm64;
 # - giorni-V-windows-x86_64.zip;
+# - PKGBUILD, la ricetta di makepkg per quei sorgenti (la ricetta RPM,
+#   giorni.spec, è dentro: rpmbuild -ta giorni-V.tar.gz);
 # - giorni-V-compilazione.txt, il commit, la data e ogni pacchetto Debian
 #   (con la versione) che ha compilato i file: chi ricompila sa che cosa
 #   installare per avere gli stessi byte;
@@ -192,11 +194,24 @@ pacchetti() {
 
 # sorgenti FILE: l'archivio dei sorgenti, con le date di SOURCE_DATE_EPOCH
 # e senza utenti; tar.umask: cartelle e programmi 0755, gli altri file 0644.
+# La ricetta RPM vi porta la versione e la cronologia (cmake/cronologia.cmake).
 sorgenti() {
-  mkdir "$lavoro/esportati" &&
-    git -c tar.umask=022 archive --format=tar --prefix="giorni-$versione/" HEAD | tar -x -C "$lavoro/esportati" &&
-    tar -C "$lavoro/esportati" --format=gnu --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 \
+  local esportati=$lavoro/esportati
+  mkdir "$esportati" &&
+    git -c tar.umask=022 archive --format=tar --prefix="giorni-$versione/" HEAD | tar -x -C "$esportati" &&
+    cmake -DGIORNI_SPEC="$esportati/giorni-$versione/giorni.spec" -DGIORNI_NOVITA=NOVITA.md \
+      -DGIORNI_PROGETTO="$progetto" -DGIORNI_VERSIONE="$versione" -DGIORNI_DATA="$SOURCE_DATE_EPOCH" \
+      -DGIORNI_MANUTENTORE="${GIORNI_MANUTENTORE:-}" -P cmake/cronologia.cmake &&
+    tar -C "$esportati" --format=gnu --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 \
       --numeric-owner -c "giorni-$versione" | gzip -9 -n >"$1"
+}
+
+# ricetta_arch FILE: il PKGBUILD di makepkg con la versione e l'impronta dei sorgenti.
+ricetta_arch() {
+  local impronta
+  impronta=$(sha256sum <"$pronti/giorni-$versione.tar.gz") &&
+    sed -e "s/^pkgver=.*/pkgver=$versione/" -e "s/^sha256sums=.*/sha256sums=('${impronta%% *}')/" \
+      -e "s/qui l'impronta non c'è ancora (SKIP)/questa è quella di giorni-$versione.tar.gz/" pacchetto/PKGBUILD >"$1"
 }
 
 # compilazione FILE: ciò che ha compilato i file, un pacchetto Debian per
@@ -239,6 +254,7 @@ while read -r _ windows nome toolchain; do
   fi
 done <<<"$compilatori"
 passo compilazione compilazione "$pronti/giorni-$versione-compilazione.txt"
+passo PKGBUILD ricetta_arch "$pronti/PKGBUILD"
 
 (cd "$pronti" && sha256sum -- *) >"$lavoro/SHA256SUMS"
 mv "$lavoro/SHA256SUMS" "$pronti/SHA256SUMS"

@@ -1,0 +1,53 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 gli autori di giorni
+#
+# La cronologia dei pacchetti, dalla voce di una versione in NOVITA.md.
+# Incluso da pacchetto.cmake (le cronologie del .deb e del .rpm), dà la
+# funzione giorni_cronologia. Eseguito da solo scrive in una ricetta RPM la
+# versione e la voce di %changelog, come fa il rilascio con giorni.spec:
+#   cmake -DGIORNI_SPEC=giorni.spec -DGIORNI_NOVITA=NOVITA.md -DGIORNI_PROGETTO=1.0.0 \
+#     -DGIORNI_VERSIONE=1.0.0+git… -DGIORNI_DATA=SECONDI [-DGIORNI_MANUTENTORE=…] -P cmake/cronologia.cmake
+cmake_policy(VERSION 3.25)
+
+# Chi prepara i pacchetti, se nessuno lo dice.
+set(GIORNI_MANUTENTORE_SEGNAPOSTO "Sviluppatori di giorni <giorni@localhost>")
+
+# giorni_cronologia(NOVITA VERSIONE VARIABILE): la voce «## VERSIONE» di
+# NOVITA, un elenco di punti («- ») con le righe seguenti rientrate di due
+# spazi, senza il titolo e senza righe vuote attorno. Senza la voce la
+# configurazione si ferma: ogni versione ne ha una.
+function(giorni_cronologia novita versione variabile)
+  file(READ ${novita} testo)
+  set(titolo "\n## ${versione}\n")
+  string(FIND "${testo}" "${titolo}" inizio)
+  if(inizio EQUAL -1)
+    message(FATAL_ERROR "${novita} non ha la voce «## ${versione}»: ogni versione ne ha una")
+  endif()
+  string(LENGTH "${titolo}" lunghezza)
+  math(EXPR inizio "${inizio} + ${lunghezza}")
+  string(SUBSTRING "${testo}" ${inizio} -1 testo)
+  string(FIND "${testo}" "\n## " fine)
+  string(SUBSTRING "${testo}" 0 ${fine} testo)
+  string(STRIP "${testo}" testo)
+  set(${variabile} "${testo}" PARENT_SCOPE)
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  foreach(variabile GIORNI_SPEC GIORNI_NOVITA GIORNI_PROGETTO GIORNI_VERSIONE GIORNI_DATA)
+    if(NOT DEFINED ${variabile})
+      message(FATAL_ERROR "manca -D${variabile}=…")
+    endif()
+  endforeach()
+  if(NOT GIORNI_MANUTENTORE)
+    set(GIORNI_MANUTENTORE "${GIORNI_MANUTENTORE_SEGNAPOSTO}")
+  endif()
+  giorni_cronologia(${GIORNI_NOVITA} ${GIORNI_PROGETTO} voce)
+  set(ENV{SOURCE_DATE_EPOCH} ${GIORNI_DATA})
+  string(TIMESTAMP giorno "%a %b %d %Y" UTC)
+  file(READ ${GIORNI_SPEC} ricetta)
+  string(REGEX REPLACE "\nVersion:( +)[^\n]*" "\nVersion:\\1${GIORNI_VERSIONE}" ricetta "${ricetta}")
+  if(NOT ricetta MATCHES "\n%changelog\n$")
+    message(FATAL_ERROR "${GIORNI_SPEC} non finisce con %changelog: la voce va lì")
+  endif()
+  file(WRITE ${GIORNI_SPEC} "${ricetta}* ${giorno} ${GIORNI_MANUTENTORE} - ${GIORNI_VERSIONE}-1\n${voce}\n")
+endif()
