@@ -586,7 +586,9 @@ void ScriviIlResto() {
     (void)ioctl(tty, FIONREAD, &quanti);
     // Con write(2), non con stdio: il buffer di stdout del test è stato copiato da fork.
     const std::string riga = "in coda: " + std::to_string(quanti) + "\n";
-    (void)write(tty, riga.data(), riga.size());
+    if (write(tty, riga.data(), riga.size()) != static_cast<ssize_t>(riga.size())) {
+        _exit(126);  // la riga manca dallo schermo, e la scena non torna
+    }
     close(tty);
 }
 
@@ -945,7 +947,9 @@ TEST(Programma, ErroreSulloSfondo) {
                                kill(pid, SIGKILL);
                                waitpid(pid, &stato, 0);
                            }
-                           (void)write(1, fine.data(), fine.size());
+                           if (write(1, fine.data(), fine.size()) != static_cast<ssize_t>(fine.size())) {
+                               _exit(126);
+                           }
                            ScriviIlResto();
                            _exit(0);
                        },
