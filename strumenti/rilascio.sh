@@ -233,6 +233,7 @@ compilazione() {
     echo "giorni $versione"
     echo "commit $commit"
     echo "SOURCE_DATE_EPOCH $SOURCE_DATE_EPOCH"
+    # shellcheck disable=SC2016 # il formato è di dpkg-query
     for percorso in "${percorsi[@]}"; do
       [[ $percorso == /* ]] || percorso=$(command -v "$percorso") || continue
       percorso=$(realpath "$percorso")
