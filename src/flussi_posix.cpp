@@ -16,6 +16,9 @@ namespace {
 
 // Un SIGCONT arrivato e non ancora visto da un prelievo.
 volatile std::sig_atomic_t continuato = 0;
+// La maschera dei segnali durante l'attesa di un prelievo: quella di prima
+// di SegnalaLaRipresa, senza SIGCONT.
+sigset_t maschera_attesa;
 
 extern "C" void Continuato(int /*segnale*/) {
     continuato = 1;
@@ -100,6 +103,21 @@ bool Elaborato(int fd) {
     return (modi.c_oflag & elaborazione) == elaborazione;
 }
 
+// Con la ripresa da segnalare si attende che `d` sia pronto con SIGCONT
+// sbloccato solo nell'attesa: se arriva dopo il controllo della ripresa,
+// l'attesa finisce subito. 1 se si può leggere, 0 se l'attesa è stata
+// interrotta, -1 se non è riuscita.
+int PrimaDiLeggere(const descrittore& d) {
+    if (!d.alla_ripresa) {
+        return 1;
+    }
+    pollfd p{d.fd, POLLIN, 0};
+    if (d.chiamate->attendi_segnali(&p, 1, nullptr, &maschera_attesa) >= 0) {
+        return 1;
+    }
+    return errno == EINTR ? 0 : -1;
+}
+
 }  // namespace
 
 // cppcheck-suppress [constParameterCallback, constParameterPointer] ; ha la forma di ogni prelievo (flussi.h)
@@ -108,6 +126,13 @@ std::ptrdiff_t Preleva(void* sorgente, char* blocco, std::size_t capienza) {
     while (true) {
         if (Ripreso(d)) {
             return ripreso;
+        }
+        const int pronto = PrimaDiLeggere(d);
+        if (pronto < 0) {
+            return -1;
+        }
+        if (pronto == 0) {
+            continue;
         }
         const ssize_t letti = d.chiamate->leggi(d.fd, blocco, capienza);
         if (letti >= 0) {
@@ -143,7 +168,7 @@ int Chiudi(void* destinazione) {
     return d.chiamate->chiudi(d.fd) == 0 || errno == EINTR ? 0 : -1;
 }
 
-const chiamate_posix del_sistema{::read, ::write, ::poll, ::close};
+const chiamate_posix del_sistema{::read, ::write, ::poll, ::close, ::ppoll};
 
 std::size_t InAttesa(void* sorgente) {
     int quanti = 0;
@@ -195,11 +220,23 @@ flussi_sullo_schermo SulloSchermo() {
 }
 
 void SegnalaLaRipresa() {
+    sigset_t solo_sigcont;
+    sigemptyset(&solo_sigcont);
+    sigaddset(&solo_sigcont, SIGCONT);
+    (void)sigprocmask(SIG_BLOCK, &solo_sigcont, &maschera_attesa);
+    sigdelset(&maschera_attesa, SIGCONT);
     struct sigaction azione = {};
     azione.sa_handler = Continuato;
     sigemptyset(&azione.sa_mask);
-    azione.sa_flags = 0;  // senza SA_RESTART: la lettura in attesa si interrompe
+    azione.sa_flags = 0;  // senza SA_RESTART: l'attesa si interrompe
     (void)sigaction(SIGCONT, &azione, nullptr);
+}
+
+void RileggiLoSchermo(schermo& s) {
+    const flussi_sullo_schermo visti = SulloSchermo();
+    s.elaborato = visti.elaborato;
+    s.ripete = visti.ripete;
+    s.canonico = visti.canonico;
 }
 
 void Restituisci(const void* ingresso, std::size_t non_usati) {

@@ -10,6 +10,9 @@
 #include <poll.h>
 #include <sys/types.h>
 
+#include <csignal>
+#include <ctime>
+
 #include <cstddef>
 #include <string_view>
 
@@ -21,6 +24,10 @@ struct chiamate_posix {
     ssize_t (*scrivi)(int fd, const void* dati, std::size_t quanti);
     int (*attendi)(pollfd* descrittori, nfds_t quanti, int millisecondi);
     int (*chiudi)(int fd);
+    // Come attendi, ma con la maschera dei segnali `maschera` durante
+    // l'attesa, e solo lì (ppoll): un segnale bloccato fuori dall'attesa la
+    // interrompe sempre, anche se arriva prima.
+    int (*attendi_segnali)(pollfd* descrittori, nfds_t quanti, const timespec* tempo, const sigset_t* maschera);
 };
 
 // Un descrittore e le chiamate con cui usarlo.
@@ -28,12 +35,15 @@ struct descrittore {
     int fd;
     const chiamate_posix* chiamate;
     // Un prelievo dice `ripreso` se il processo, fermato, riprende in primo
-    // piano (SIGCONT, con SegnalaLaRipresa).
+    // piano (SIGCONT, con SegnalaLaRipresa). Attende allora con
+    // attendi_segnali, e legge solo ciò che è pronto.
     bool alla_ripresa = false;
 };
 
 // Da qui in poi un SIGCONT interrompe le attese di un prelievo, che dice
 // `ripreso` (flussi.h) a chi legge da un descrittore `alla_ripresa`.
+// SIGCONT resta bloccato fuori da quelle attese: uno stop che cade tra il
+// controllo della ripresa e l'attesa non si perde.
 void SegnalaLaRipresa();
 
 // Un prelievo (flussi.h) da `sorgente`, un descrittore: una sola lettura riuscita.
@@ -66,6 +76,11 @@ struct flussi_sullo_schermo {
     bool elaborato = true;      // lo schermo trasforma \n in \r\n
 };
 flussi_sullo_schermo SulloSchermo();
+
+// Dopo uno stop la shell ha ridato il terminale nei suoi modi: `s` prende
+// di nuovo da SulloSchermo l'eco, il modo canonico e l'elaborazione
+// dell'uscita. Ha la forma di schermo::rileggi.
+void RileggiLoSchermo(schermo& s);
 
 // Quanti byte attendono di essere letti da `sorgente`, un descrittore di un
 // terminale: in modo canonico solo le righe già chiuse da Invio; 0 se non

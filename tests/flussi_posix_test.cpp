@@ -6,6 +6,10 @@
 #include "flussi_posix.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -83,6 +87,7 @@ constexpr chiamate_posix finte{
         finto.chiusi = fd;
         return static_cast<int>(Esito(finto.chiusura));
     },
+    ::ppoll,
 };
 
 // Legge tutto con le letture del copione; `guasto` dice se l'ingresso è finito bad().
@@ -208,6 +213,45 @@ TEST(FlussiPosix, ChiusuraDellUscita) {
         EXPECT_EQ(finto.uscite[2], c.errori) << c.chiusura;
         EXPECT_EQ(finto.chiusi, 1);
     }
+}
+
+// Uno stop che cade tra il controllo della ripresa e l'attesa: il SIGCONT
+// arriva appena prima che l'attesa cominci. L'attesa finisce subito e il
+// prelievo dice `ripreso`; se il segnale fosse già stato consegnato fuori
+// dall'attesa, questa durerebbe (qui al più 2 secondi, poi un guasto).
+// Nel figlio, capo di una sessione con un terminale di controllo suo, in
+// primo piano.
+TEST(FlussiPosix, UnoStopPrimaDellAttesaNonSiPerde) {
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        int padrone = -1;
+        int suo = -1;
+        if (setsid() < 0 || openpty(&padrone, &suo, nullptr, nullptr, nullptr) != 0 ||
+            ioctl(suo, TIOCSCTTY, 0) != 0) {
+            _exit(3);
+        }
+        SegnalaLaRipresa();
+        static constexpr chiamate_posix stop_prima_dell_attesa{
+            ::read, ::write, ::poll, ::close,
+            [](pollfd* descrittori, nfds_t quanti, const timespec*, const sigset_t* maschera) {
+                (void)raise(SIGCONT);
+                const timespec al_piu{2, 0};
+                const int pronti = ::ppoll(descrittori, quanti, &al_piu, maschera);
+                if (pronti == 0) {
+                    errno = EIO;
+                    return -1;
+                }
+                return pronti;
+            }};
+        descrittore d{suo, &stop_prima_dell_attesa, true};
+        char blocco[1];
+        _exit(Preleva(&d, blocco, sizeof blocco) == ripreso ? 0 : 1);
+    }
+    int stato = -1;
+    ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+    ASSERT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 0) << "3: nessun terminale di controllo; 1: la ripresa è andata persa";
 }
 
 }  // namespace

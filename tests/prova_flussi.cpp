@@ -243,7 +243,8 @@ int AttendiFinto(pollfd* descrittori, nfds_t /*quanti*/, int /*millisecondi*/) {
     return 1;
 }
 
-constexpr chiamate_posix finte{LeggiFinto, ScriviFinto, AttendiFinto, [](int) { return 0; }};
+// Le letture non attendono la ripresa (alla_ripresa è spento): ppoll non si chiama.
+constexpr chiamate_posix finte{LeggiFinto, ScriviFinto, AttendiFinto, [](int) { return 0; }, ::ppoll};
 
 std::size_t InAttesaFinto(void* /*sorgente*/) {
     const std::string_view pronti = std::string_view(p.ingresso).substr(p.letti, p.battuti - p.letti);
