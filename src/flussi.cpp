@@ -48,9 +48,14 @@ std::string_view Visto(std::string_view letti, eco ripete) {
 // Per chi guarda, una riga battuta e non ancora letta: del testo e l'Invio.
 constexpr std::string_view riga_battuta = "?\n";
 
-// Il cursore di `s` dopo l'eco di `battuti`, per quanto lo schermo li ripete.
+// Il cursore di `s` dopo l'eco di `battuti`, per quanto lo schermo li
+// ripete. Fuori dal modo canonico anche \n è un carattere di controllo, e
+// la sua eco è ^J (ECHOCTL): il cursore resta sulla riga.
 void Ripete(schermo& s, std::string_view battuti) {
-    const std::string_view visto = Visto(battuti, s.ripete);
+    std::string_view visto = Visto(battuti, s.ripete);
+    if (!s.canonico && visto.ends_with('\n')) {
+        visto = "^J";
+    }
     if (!visto.empty()) {
         s.dove = DopoLEco(visto, s.elaborato, s.dove);
     }
@@ -90,6 +95,29 @@ void Attesa(schermo& s) {
     s.gia_ripetuti = attesa;
 }
 
+// Senza elaborazione dell'uscita un \n scende soltanto: ogni riga che il
+// programma chiude torna anche alla prima colonna.
+std::string ConIlRitorno(std::string_view testo) {
+    std::string con;
+    con.reserve(testo.size() + 2);
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        if (testo[i] == '\n' && (i == 0 || testo[i - 1] != '\r')) {
+            con += '\r';
+        }
+        con += testo[i];
+    }
+    return con;
+}
+
+// Gli spazi che separano le voci, come quelli della localizzazione classica.
+bool Spazio(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Delle voci battute dopo una domanda se ne tengono al più tanti byte: una
+// data ne ha poche, e un ingresso senza fine non fa crescere la memoria.
+constexpr std::size_t voci_tenute = 256;
+
 // Il cursore di `s` dopo `letti`, appena prelevati. L'eco di ciò che era
 // già in attesa precede l'ultima uscita; il resto è comparso dopo, e
 // l'Invio, se c'è, è l'ultimo byte.
@@ -110,13 +138,25 @@ int scrittore::sync() {
     if (dati.empty()) {
         return 0;
     }
-    std::string dal_margine;
+    std::string sullo;
     if (sullo_schermo != nullptr) {
-        Attesa(*sullo_schermo);
-        if (VaACapo(prima, sullo_schermo->dove)) {
-            dal_margine.append(AlMargine(sullo_schermo->dove, sullo_schermo->elaborato)).append(dati);
-            dati = dal_margine;
+        if (da_vuotare != nullptr) {
+            da_vuotare->VuotaLAttesa();
         }
+        Attesa(*sullo_schermo);
+        // La riga della domanda continua solo se nulla l'ha chiusa, come
+        // l'eco di un Invio.
+        if (sullo_schermo->dove != cursore::dopo_uscita) {
+            riga.clear();
+        }
+        if (VaACapo(prima, sullo_schermo->dove)) {
+            sullo.append(AlMargine(sullo_schermo->dove, sullo_schermo->elaborato));
+        }
+        sullo.append(dati);
+        if (!sullo_schermo->elaborato) {
+            sullo = ConIlRitorno(sullo);
+        }
+        dati = sullo;
     }
     const std::ptrdiff_t consegnati = scrivi(destinazione, dati);
     if (consegnati < 0) {
@@ -132,6 +172,9 @@ int scrittore::sync() {
         } else {
             riga.assign(consegnati_ora.substr(a_capo + 1));
         }
+        if (risposte != nullptr) {
+            risposte->DopoLaDomanda();
+        }
     }
     // Un carattere interrotto (al più 3 byte) resta e parte con la consegna seguente.
     const std::size_t resto = dati.size() - usati;
@@ -141,14 +184,34 @@ int scrittore::sync() {
     return 0;
 }
 
-void scrittore::Ripeti() {
+void scrittore::RipetiLaDomanda(std::string_view voci) {
     if (sullo_schermo == nullptr || riga.empty()) {
         return;
     }
+    const std::string domanda = riga;
+    // Le voci mostrate di nuovo non sono una domanda nuova: si contano ancora.
+    lettore* const chi_risponde = risposte;
+    risposte = nullptr;
     sullo_schermo->dove = cursore::al_margine;
-    const std::string di_nuovo = "\r" + riga;
+    const std::string di_nuovo = "\r" + domanda + std::string(voci);
     sputn(di_nuovo.data(), static_cast<std::streamsize>(di_nuovo.size()));
     pubsync();
+    risposte = chi_risponde;
+    riga = domanda;
+}
+
+void scrittore::ChiudiLaRiga() {
+    if (sullo_schermo == nullptr) {
+        return;
+    }
+    Attesa(*sullo_schermo);
+    if (sullo_schermo->dove == cursore::al_margine) {
+        return;
+    }
+    const std::string_view margine = AlMargine(sullo_schermo->dove, sullo_schermo->elaborato);
+    if (scrivi(destinazione, margine) == static_cast<std::ptrdiff_t>(margine.size())) {
+        sullo_schermo->dove = cursore::al_margine;
+    }
 }
 
 scrittore::int_type scrittore::overflow(int_type c) {
@@ -168,11 +231,66 @@ std::size_t lettore::NonLetti() const {
     return static_cast<std::size_t>(egptr() - gptr());
 }
 
+void lettore::DopoLaDomanda() {
+    dalla_domanda.clear();
+    inizio_risposta = static_cast<std::size_t>(gptr() - eback());
+}
+
+std::string lettore::VociBattute() const {
+    std::string voci;
+    bool spazio = false;
+    for (const char c : dalla_domanda) {
+        if (Spazio(c)) {
+            spazio = !voci.empty();
+        } else {
+            if (spazio) {
+                voci += ' ';
+            }
+            voci += c;
+            spazio = false;
+        }
+    }
+    if (spazio) {
+        voci += ' ';
+    }
+    return voci;
+}
+
+void lettore::VuotaLAttesa() {
+    // Dopo la fine dell'ingresso o una lettura non riuscita non si legge più.
+    const bool finito = flusso != nullptr && (flusso->rdstate() & (std::ios_base::badbit | std::ios_base::eofbit)) != 0;
+    if (sullo_schermo == nullptr || sullo_schermo->in_attesa == nullptr || finito) {
+        return;
+    }
+    char vuotati[256];
+    std::size_t attesa = sullo_schermo->in_attesa(sullo_schermo->sorgente);
+    while (attesa > 0) {
+        const std::ptrdiff_t letti = leggi(sorgente, vuotati, std::min(attesa, sizeof vuotati));
+        if (letti <= 0) {
+            if (letti < 0 && letti != ripreso && flusso != nullptr) {
+                flusso->setstate(std::ios_base::badbit);
+            }
+            return;
+        }
+        Letti(*sullo_schermo, std::string_view(vuotati, static_cast<std::size_t>(letti)));
+        attesa -= std::min(attesa, static_cast<std::size_t>(letti));
+    }
+}
+
 lettore::int_type lettore::underflow() {
+    // Ciò che resta del blocco è stato letto: dopo una domanda, sono voci.
+    if (domanda != nullptr && eback() != nullptr && dalla_domanda.size() < voci_tenute) {
+        dalla_domanda.append(eback() + inizio_risposta, egptr());
+    }
+    inizio_risposta = 0;
     std::ptrdiff_t letti = 0;
     while ((letti = leggi(sorgente, blocco, per_prelievo)) == ripreso) {
+        if (sullo_schermo != nullptr && sullo_schermo->rileggi != nullptr) {
+            sullo_schermo->rileggi(*sullo_schermo);
+            per_prelievo = sullo_schermo->canonico ? 1 : sizeof blocco;
+        }
         if (domanda != nullptr) {
-            domanda->Ripeti();
+            domanda->RipetiLaDomanda(VociBattute());
         }
     }
     if (letti <= 0) {

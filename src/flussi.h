@@ -49,8 +49,12 @@ inline constexpr std::ptrdiff_t ripreso = -2;
 // chiusura dice che qualcosa di già consegnato non è stato scritto.
 using chiusura = int (*)(void* destinazione);
 
+struct lettore;
+
 // Tiene ciò che si scrive finché il flusso non è scaricato o il buffer non
-// è pieno, poi lo consegna con una sola chiamata di `scrivi`.
+// è pieno, poi lo consegna con una sola chiamata di `scrivi`. Sullo schermo
+// ogni riga che il programma chiude finisce al margine: senza elaborazione
+// dell'uscita ogni \n esce come \r\n.
 struct scrittore : std::streambuf {
     scrittore(consegna con, void* verso);
 
@@ -58,13 +62,27 @@ struct scrittore : std::streambuf {
     void* destinazione;
     schermo* sullo_schermo = nullptr;  // lo schermo, se ciò che si consegna vi compare
     a_capo prima = a_capo::mai;        // da dove comincia ogni consegna sullo schermo
-    std::string riga;                  // sullo schermo: ciò che si è consegnato dall'ultimo a capo
+    // Sullo schermo: ciò che si è consegnato dall'ultimo a capo, del
+    // programma o dell'eco; cioè la domanda che attende una risposta.
+    std::string riga;
+    // Chi legge le risposte alle domande: da ogni consegna conta le voci battute.
+    lettore* risposte = nullptr;
+    // Chi legge ciò che attende sullo stesso schermo: prima di ogni consegna
+    // lo legge tutto, per sapere dove lo ha lasciato l'eco. Solo per la
+    // riga d'errore, dopo la quale ciò che attende si scarta comunque.
+    lettore* da_vuotare = nullptr;
     char blocco[capienza_uscita] = {};
 
-    // Consegna di nuovo `riga`, dal margine: dopo uno stop la shell ha
-    // scritto le sue righe, e la domanda non è più sullo schermo.
+    // Consegna di nuovo `riga` dal margine, seguita da `voci`: dopo uno stop
+    // la shell ha scritto le sue righe, e la domanda non è più sullo
+    // schermo. `riga` resta la domanda.
     // Precondizione: il buffer è vuoto.
-    void Ripeti();
+    void RipetiLaDomanda(std::string_view voci);
+
+    // Porta il cursore dello schermo al margine, se non vi è già: la
+    // domanda lasciata sullo schermo quando la riga d'errore va altrove.
+    // Precondizione: il buffer è vuoto.
+    void ChiudiLaRiga();
 
     int sync() override;
     int_type overflow(int_type c) override;
@@ -84,9 +102,25 @@ struct lettore : std::streambuf {
     // Quanti byte chiede ogni prelievo: da un terminale uno, così ciò che
     // segue l'ultima voce resta a chi legge dopo (la shell).
     std::size_t per_prelievo = sizeof blocco;
+    // I byte letti dall'ultima domanda (scrittore::risposte), prima di
+    // quelli del blocco: dopo uno stop le voci si mostrano di nuovo.
+    std::string dalla_domanda;
+    std::size_t inizio_risposta = 0;  // nel blocco, il primo byte letto dopo la domanda
 
     // I byte prelevati e non ancora letti.
     std::size_t NonLetti() const;
+
+    // La domanda è stata consegnata: le voci battute si contano da qui.
+    void DopoLaDomanda();
+
+    // Legge, senza attendere, ciò che attende di essere letto sullo
+    // schermo, e ne segue l'eco; non lo dà a chi legge.
+    void VuotaLAttesa();
+
+    // Le voci battute dall'ultima domanda, come sono state scritte, separate
+    // da uno spazio, e con uno spazio alla fine se dopo l'ultima se n'è
+    // battuto uno.
+    std::string VociBattute() const;
 
     int_type underflow() override;
 };

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 
 #include "flussi.h"
 
@@ -28,14 +29,17 @@ bool RipresaInSospeso(const descrittore& d) {
     return d.alla_ripresa && continuato != 0;
 }
 
-// Il processo è ripreso dopo uno stop, e in primo piano: se è sullo sfondo
-// la ripresa si dimentica, e alla prossima (fg) se ne riceve un'altra.
-bool Ripreso(const descrittore& d) {
+// Come è ripreso il processo dopo uno stop.
+enum class ripresa : std::uint8_t { nessuna, in_primo_piano, sullo_sfondo };
+
+// Se il processo è ripreso dopo uno stop, e dove: sullo sfondo (bg) la
+// ripresa si dimentica, e alla prossima (fg) se ne riceve un'altra.
+ripresa Ripreso(const descrittore& d) {
     if (!RipresaInSospeso(d)) {
-        return false;
+        return ripresa::nessuna;
     }
     continuato = 0;
-    return tcgetpgrp(d.fd) == getpgrp();
+    return tcgetpgrp(d.fd) == getpgrp() ? ripresa::in_primo_piano : ripresa::sullo_sfondo;
 }
 
 // Dopo EAGAIN attende che `fd` sia pronto per `evento`; false se l'attesa
@@ -118,23 +122,54 @@ int PrimaDiLeggere(const descrittore& d) {
     return errno == EINTR ? 0 : -1;
 }
 
+// La lettura dopo l'attesa, con SIGCONT sbloccato: di solito non attende,
+// ma un processo sullo sfondo vi è fermato (SIGTTIN), e alla ripresa il
+// segnale la interrompe. Se ciò che era pronto l'ha letto un altro (la
+// shell, mentre il programma era sullo sfondo), la lettura attende: una
+// ripresa arrivata tra l'attesa e questo punto si vede prima di leggere, e
+// il prelievo la dice come un'attesa interrotta.
+ssize_t LeggiDopoLAttesa(const descrittore& d, char* blocco, std::size_t capienza) {
+    if (!d.alla_ripresa) {
+        return d.chiamate->leggi(d.fd, blocco, capienza);
+    }
+    sigset_t fuori_dall_attesa;
+    (void)sigprocmask(SIG_SETMASK, &maschera_attesa, &fuori_dall_attesa);
+    if (RipresaInSospeso(d)) {
+        (void)sigprocmask(SIG_SETMASK, &fuori_dall_attesa, nullptr);
+        errno = EINTR;
+        return -1;
+    }
+    const ssize_t letti = d.chiamate->leggi(d.fd, blocco, capienza);
+    const int errore = errno;
+    (void)sigprocmask(SIG_SETMASK, &fuori_dall_attesa, nullptr);
+    errno = errore;
+    return letti;
+}
+
 }  // namespace
 
 // cppcheck-suppress [constParameterCallback, constParameterPointer] ; ha la forma di ogni prelievo (flussi.h)
 std::ptrdiff_t Preleva(void* sorgente, char* blocco, std::size_t capienza) {
     const descrittore& d = *static_cast<const descrittore*>(sorgente);
     while (true) {
-        if (Ripreso(d)) {
+        const ripresa r = Ripreso(d);
+        if (r == ripresa::in_primo_piano) {
             return ripreso;
         }
-        const int pronto = PrimaDiLeggere(d);
-        if (pronto < 0) {
-            return -1;
+        // Sullo sfondo si legge subito: la lettura ferma il processo
+        // (SIGTTIN), come ogni comando sullo sfondo che chiede il terminale,
+        // e fg lo riprende con un SIGCONT. Se attendesse, fg non lo
+        // riprenderebbe: un processo che non è fermo non riceve SIGCONT.
+        if (r == ripresa::nessuna) {
+            const int pronto = PrimaDiLeggere(d);
+            if (pronto < 0) {
+                return -1;
+            }
+            if (pronto == 0) {
+                continue;
+            }
         }
-        if (pronto == 0) {
-            continue;
-        }
-        const ssize_t letti = d.chiamate->leggi(d.fd, blocco, capienza);
+        const ssize_t letti = LeggiDopoLAttesa(d, blocco, capienza);
         if (letti >= 0) {
             return letti;
         }

@@ -11,9 +11,8 @@
 #include <sys/types.h>
 
 #include <csignal>
-#include <ctime>
-
 #include <cstddef>
+#include <ctime>
 #include <string_view>
 
 #include "schermo.h"

@@ -23,6 +23,12 @@ int DialogoSu(const flussi_standard& flussi) {
     // Chi batte le date sullo schermo e vi legge le domande le rivede dopo uno stop.
     if (dentro.sullo_schermo != nullptr && fuori.sullo_schermo != nullptr) {
         dentro.domanda = &fuori;
+        fuori.risposte = &dentro;
+    }
+    // Prima della riga d'errore si legge ciò che attende, che dopo si
+    // scarterebbe: così si sa se la riga battuta è finita con un Invio.
+    if (dentro.sullo_schermo != nullptr && sbagli.sullo_schermo != nullptr) {
+        sbagli.da_vuotare = &dentro;
     }
     if (flussi.per_prelievo != 0) {
         dentro.per_prelievo = std::min(flussi.per_prelievo, sizeof dentro.blocco);
@@ -40,6 +46,12 @@ int DialogoSu(const flussi_standard& flussi) {
     // l'ultima voce: è usato anche lui.
     if (stato == 0 && flussi.restituisci != nullptr && dentro.NonLetti() > 1) {
         flussi.restituisci(flussi.ingresso, dentro.NonLetti() - 1);
+    }
+    // Con la riga d'errore altrove la domanda resta sullo schermo: la riga
+    // si chiude, perché ciò che segue (la shell) cominci al margine.
+    if (stato != 0 && sbagli.sullo_schermo == nullptr && fuori.sullo_schermo != nullptr) {
+        dentro.VuotaLAttesa();
+        fuori.ChiudiLaRiga();
     }
     if (stato != 0 && flussi.scarta_ingresso != nullptr) {
         flussi.scarta_ingresso(flussi.ingresso);

@@ -23,6 +23,7 @@ int DialogoStandard() {
     if (visti.ingresso) {
         lo_schermo.in_attesa = InAttesa;
         lo_schermo.sorgente = &ingresso;
+        lo_schermo.rileggi = RileggiLoSchermo;
     }
     return DialogoSu({
         .leggi = Preleva,

@@ -44,4 +44,7 @@ struct schermo {
     // Byte in attesa all'ultima uscita sullo schermo: la loro eco è venuta
     // prima, e leggerli non sposta il cursore.
     std::size_t gia_ripetuti = 0;
+    // Dopo uno stop legge di nuovo i modi del terminale (ripete, canonico,
+    // elaborato), che la shell può aver cambiato; nullo se non si può.
+    void (*rileggi)(schermo& s) = nullptr;
 };

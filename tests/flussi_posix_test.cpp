@@ -227,8 +227,7 @@ TEST(FlussiPosix, UnoStopPrimaDellAttesaNonSiPerde) {
     if (figlio == 0) {
         int padrone = -1;
         int suo = -1;
-        if (setsid() < 0 || openpty(&padrone, &suo, nullptr, nullptr, nullptr) != 0 ||
-            ioctl(suo, TIOCSCTTY, 0) != 0) {
+        if (setsid() < 0 || openpty(&padrone, &suo, nullptr, nullptr, nullptr) != 0 || ioctl(suo, TIOCSCTTY, 0) != 0) {
             _exit(3);
         }
         SegnalaLaRipresa();

@@ -154,7 +154,8 @@ std::string UltimaConsegna(const terminale_finto& t, bool sugli_errori, const st
 // comparso prima di lei, e leggerlo non lo sposta; senza eco leggere non lo
 // sposta mai, con solo gli Invio (echonl) lo sposta il loro; senza
 // elaborazione dell'uscita il margine è \r\n, o \r dopo un \n che è sceso
-// di una riga senza tornare alla prima colonna.
+// di una riga senza tornare alla prima colonna, e sullo schermo anche la
+// riga finisce con \r\n.
 TEST(Scrittore, LaRigaDErroreEIlRisultatoCominciano) {
     const struct {
         terminale_finto t;
@@ -176,16 +177,16 @@ TEST(Scrittore, LaRigaDErroreEIlRisultatoCominciano) {
         {{.righe = {"1 1 2016\n", "1 1"}, .in_coda = 9}, "\ngiorni: x\n", "\nG\n"},  // poi testo dopo la domanda
         {{.righe = {"1 1 2016\n", "x\n"}, .in_coda = 9}, "giorni: x\n", "G\n"},      // poi un Invio dopo la domanda
         {{.righe = {"1 1 2016\n", "x\n"}, .in_coda = 11}, "\ngiorni: x\n", "G\n"},   // tutto prima della domanda
-        {{.elaborato = false}, "\r\ngiorni: x\n", "G\n"},                            // modo raw
-        {{.righe = {"1 1 2O16\r"}, .elaborato = false}, "\r\ngiorni: x\n", "\r\nG\n"},
-        {{.righe = {"1 1 2O16\n"}, .elaborato = false}, "\rgiorni: x\n", "\rG\n"},  // \n non torna alla colonna 0
+        {{.elaborato = false}, "\r\ngiorni: x\r\n", "G\r\n"},  // modo raw: anche la fine al margine
+        {{.righe = {"1 1 2O16\r"}, .elaborato = false}, "\r\ngiorni: x\r\n", "\r\nG\r\n"},
+        {{.righe = {"1 1 2O16\n"}, .elaborato = false}, "\rgiorni: x\r\n", "\rG\r\n"},  // \n non torna alla colonna 0
         {{.righe = {"\n"}, .uscita_sullo_schermo = false, .elaborato = false},
-         "giorni: x\n",
-         "G\n"},  // un \n dal margine resta nella colonna 0
-        {{.righe = {"1\n"}, .uscita_sullo_schermo = false, .elaborato = false}, "\rgiorni: x\n", "G\n"},
+         "giorni: x\r\n",
+         "G\n"},  // un \n dal margine resta nella colonna 0; l'uscita non è sullo schermo
+        {{.righe = {"1\n"}, .uscita_sullo_schermo = false, .elaborato = false}, "\rgiorni: x\r\n", "G\n"},
         {{.righe = {"1 1 2O16\n"}, .ripete = eco::solo_a_capo}, "giorni: x\n", "G\n"},  // si vede solo l'Invio
         {{.righe = {"1 1"}, .ripete = eco::solo_a_capo}, "\ngiorni: x\n", "G\n"},
-        {{.righe = {"1 1 2O16\n"}, .elaborato = false, .ripete = eco::solo_a_capo}, "\rgiorni: x\n", "\rG\n"},
+        {{.righe = {"1 1 2O16\n"}, .elaborato = false, .ripete = eco::solo_a_capo}, "\rgiorni: x\r\n", "\rG\r\n"},
         {{.righe = {"1 1 2O16\n"}, .ripete = eco::nessuna}, "\ngiorni: x\n", "G\n"},
     };
     for (const auto& c : casi) {
@@ -229,15 +230,15 @@ TEST(Scrittore, RipeteLaDomanda) {
     schermo lo_schermo;
     destinazione_finta d;
     scrittore fuori(ConsegnaFinta, &d);
-    fuori.Ripeti();
+    fuori.RipetiLaDomanda("");
     EXPECT_TRUE(d.consegne.empty());
     fuori.sullo_schermo = &lo_schermo;
-    fuori.Ripeti();
+    fuori.RipetiLaDomanda("");
     EXPECT_TRUE(d.consegne.empty());
     std::ostream uscita(&fuori);
     uscita << "Giorni: 1\nSeconda data (gg mm " << std::flush << "aaaa): " << std::flush;
     lo_schermo.dove = cursore::dopo_battuto;
-    fuori.Ripeti();
+    fuori.RipetiLaDomanda("");
     EXPECT_EQ(d.consegne.back(), "\rSeconda data (gg mm aaaa): ");
     EXPECT_EQ(lo_schermo.dove, cursore::dopo_uscita);
 }

@@ -717,7 +717,14 @@ void Modi(tcflag_t togli_locali, tcflag_t togli_uscita, tcflag_t togli_ingresso,
 // - ciò che si è battuto prima della domanda è comparso prima di lei;
 // - senza eco leggere non sposta il cursore, con echonl lo sposta l'Invio;
 // - senza elaborazione dell'uscita (modo raw) il margine è \r\n, o \r
-//   dopo un Invio che è sceso di una riga senza tornare alla prima colonna.
+//   dopo un Invio che è sceso di una riga senza tornare alla prima colonna,
+//   e anche l'ultima riga finisce con \r\n;
+// - prima della riga d'errore si legge ciò che attende: dopo un Ctrl-D a
+//   metà riga l'errore va a capo;
+// - con gli errori altrove la domanda lasciata sullo schermo si chiude;
+// - senza modo canonico si legge tutto ciò che è battuto, e la seconda
+//   domanda va a capo dopo il testo battuto avanti; l'eco dell'Invio è ^J,
+//   che non va a capo.
 TEST(Programma, IlMargineDelTerminale) {
     const std::string prima(prima_domanda);
     const std::string seconda(seconda_domanda);
@@ -809,15 +816,15 @@ TEST(Programma, IlMargineDelTerminale) {
         {.nome = "modo raw",
          .prepara = [] { Modi(ICANON | ISIG | IEXTEN, OPOST, ICRNL | IXON); },
          .passi = {{prima, "1 1 2O16\r"}},
-         .schermo = prima + "1 1 2O16^M\r\ngiorni: prima data: l'anno deve essere un numero intero, non «2O16»\n"},
+         .schermo = prima + "1 1 2O16^M\r\ngiorni: prima data: l'anno deve essere un numero intero, non «2O16»\r\n"},
         {.nome = "senza elaborazione dell'uscita",
          .prepara = [] { Modi(0, OPOST, 0); },
          .passi = {{prima, "1 1 2O16\n"}},
-         .schermo = prima + "1 1 2O16\n\rgiorni: prima data: l'anno deve essere un numero intero, non «2O16»\n"},
+         .schermo = prima + "1 1 2O16\n\rgiorni: prima data: l'anno deve essere un numero intero, non «2O16»\r\n"},
         {.nome = "senza \\n che diventa \\r\\n",
          .prepara = [] { Modi(0, ONLCR, 0); },
          .passi = {{prima, "1 1 2016\n"}, {seconda, "1 1 2017\x04\x04"}},
-         .schermo = prima + "1 1 2016\n\r" + seconda + "1 1 2017\r\nGiorni di differenza = 366\n",
+         .schermo = prima + "1 1 2016\n\r" + seconda + "1 1 2017\r\nGiorni di differenza = 366\r\n",
          .stato = 0},
         {.nome = "risultato dopo Invio",
          .passi = {{prima, "1 1 2016\n"}, {seconda, "1 1 2017\n"}},
@@ -826,6 +833,22 @@ TEST(Programma, IlMargineDelTerminale) {
         {.nome = "risultato dopo Ctrl-D",
          .passi = {{prima, "1 1 2016\n"}, {seconda, "1 1 2017\x04\x04"}},
          .schermo = prima + "1 1 2016\r\n" + seconda + "1 1 2017\r\nGiorni di differenza = 366\r\n",
+         .stato = 0},
+        {.nome = "Ctrl-D a metà riga, poi un errore: ciò che attende si legge prima",
+         .passi = {{prima, "x 1\x04"}},
+         .schermo = prima + "x 1\r\ngiorni: prima data: il giorno deve essere un numero intero, non «x»\r\n"},
+        {.nome = "errori altrove, Ctrl-D alla domanda: la riga della domanda si chiude",
+         .prepara = [] { Apri(2, "/dev/null", O_WRONLY); },
+         .passi = {{prima, "\x04"}},
+         .schermo = prima + "\r\n"},
+        {.nome = "errori altrove, un errore alla seconda data",
+         .prepara = [] { Apri(2, "/dev/null", O_WRONLY); },
+         .passi = {{prima, "1 1 2016 1 1 2O17\n"}},
+         .schermo = prima + "1 1 2016 1 1 2O17\r\n" + seconda + "\r\n"},
+        {.nome = "senza modo canonico, battuto avanti alla seconda domanda",
+         .prepara = [] { Modi(ICANON, 0, 0); },
+         .passi = {{prima, "1 1 2016 1"}, {prima + "1 1 2016 1\r\n" + seconda, " 1 2017\n"}},
+         .schermo = prima + "1 1 2016 1\r\n" + seconda + " 1 2017^J\r\nGiorni di differenza = 366\r\n",
          .stato = 0},
         {.nome = "sei numeri su una riga",
          .passi = {{prima, "1 1 2016 1 1 2017\n"}},
@@ -836,7 +859,7 @@ TEST(Programma, IlMargineDelTerminale) {
 
 // Con gli errori su una pipe e l'uscita e l'ingresso sul terminale, la riga
 // d'errore è quella, byte per byte: il terminale dell'uscita non è quello
-// degli errori.
+// degli errori. Sul terminale la riga della domanda si chiude.
 TEST(Programma, ErroriSuPipeConUscitaSulTerminale) {
     ASSERT_EQ(pipe(errori_figlio), 0);
     const scena sc{.nome = "errori su una pipe",
@@ -847,7 +870,7 @@ TEST(Programma, ErroriSuPipeConUscitaSulTerminale) {
                            close(errori_figlio[1]);
                        },
                    .passi = {{std::string(prima_domanda), "1 1\x04\x04"}},
-                   .schermo = std::string(prima_domanda) + "1 1"};
+                   .schermo = std::string(prima_domanda) + "1 1\r\n"};
     std::string schermo;
     EXPECT_EQ(Recita(sc, schermo), 1);
     close(errori_figlio[1]);

@@ -66,6 +66,11 @@ struct prova_posix {
     // scrittura si guasta per sempre: dopo una parte già scritta, dove resti
     // il cursore non lo sa nemmeno il programma.
     bool inizio_consegna;
+    // Il programma ha chiesto quanti byte attendono, e non ha consegnato
+    // nulla dopo: una lettura ora vuota l'attesa prima della riga d'errore,
+    // che è già decisa. Se è lei a guastarsi, la riga resta quella.
+    bool chiesto_in_attesa;
+    bool guasto_vuotando;
     std::string difetto;
 };
 prova_posix p;
@@ -81,10 +86,12 @@ bool SulloSchermo(int fd) {
 
 // Un byte sullo schermo, scritto dal programma o ripetuto dal terminale:
 // senza elaborazione dell'uscita \n scende di una riga e basta; l'eco di un
-// controllo (anche di \r) è ^X, come con ECHOCTL, che è il predefinito.
+// controllo (anche di \r, e fuori dal modo canonico di \n) è ^X, come con
+// ECHOCTL, che è il predefinito.
 void Mostra(char b, bool del_programma) {
-    p.riga_vuota = b == '\n' || (p.riga_vuota && b == '\r' && del_programma);
-    if (b == '\n') {
+    const bool a_capo = b == '\n' && (del_programma || p.canonico);
+    p.riga_vuota = a_capo || (p.riga_vuota && b == '\r' && del_programma);
+    if (a_capo) {
         p.colonna = p.elaborato ? 0 : p.colonna;
     } else if (del_programma && b == '\r') {
         p.colonna = 0;
@@ -173,6 +180,7 @@ ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
         return Errore(e);
     }
     if (Guasto(op, guasto::lettura)) {
+        p.guasto_vuotando = p.chiesto_in_attesa;
         return Errore(EIO);
     }
     std::string_view pronti;
@@ -238,6 +246,7 @@ int AttendiFinto(pollfd* descrittori, nfds_t /*quanti*/, int /*millisecondi*/) {
     }
     const int fd = descrittori[0].fd;
     if (fd == 0 && Guasto(op, guasto::lettura)) {
+        p.guasto_vuotando = p.chiesto_in_attesa;
         return static_cast<int>(Errore(ENOMEM));
     }
     return 1;
@@ -247,6 +256,7 @@ int AttendiFinto(pollfd* descrittori, nfds_t /*quanti*/, int /*millisecondi*/) {
 constexpr chiamate_posix finte{LeggiFinto, ScriviFinto, AttendiFinto, [](int) { return 0; }, ::ppoll};
 
 std::size_t InAttesaFinto(void* /*sorgente*/) {
+    p.chiesto_in_attesa = true;
     const std::string_view pronti = std::string_view(p.ingresso).substr(p.letti, p.battuti - p.letti);
     if (!p.canonico) {
         return pronti.size();
@@ -268,6 +278,7 @@ std::ptrdiff_t ConsegnaAnnotata(void* destinazione, std::string_view dati) {
     const int fd = static_cast<const descrittore*>(destinazione)->fd;
     p.consegne.at(static_cast<std::size_t>(fd)).emplace_back(dati);
     p.inizio_consegna = true;
+    p.chiesto_in_attesa = false;
     if (SulloSchermo(fd)) {
         // Un a capo che lascia vuota la riga che scende, o un \r che torna su
         // una riga già scritta, non portano al margine: lo mancano.
@@ -303,6 +314,8 @@ struct esito {
     std::string errori;
 };
 
+// Senza l'a capo messo per il margine prima di ogni consegna, e senza il
+// \r che senza elaborazione dell'uscita precede ogni \n del programma.
 std::string SenzaMargine(const std::vector<std::string>& consegne) {
     std::string testo;
     for (std::string_view c : consegne) {
@@ -311,6 +324,10 @@ std::string SenzaMargine(const std::vector<std::string>& consegne) {
                 c.remove_prefix(margine.size());
                 break;
             }
+        }
+        for (std::size_t ritorno = c.find("\r\n"); ritorno != std::string_view::npos; ritorno = c.find("\r\n")) {
+            testo.append(c.substr(0, ritorno));
+            c.remove_prefix(ritorno + 1);
         }
         testo += c;
     }
@@ -400,6 +417,13 @@ std::string ProvaPosix(copione& c) {
             }
             return "";
         case guasto::lettura:
+            if (p.guasto_vuotando) {
+                if (visto.stato != atteso.stato || visto.uscita != atteso.uscita || visto.errori != atteso.errori) {
+                    return "dopo un guasto mentre si vuota l'attesa" + confronto;
+                }
+                return "";
+            }
+            [[fallthrough]];
         case guasto::uscita: {
             const char* riga = p.fatto == guasto::lettura ? "giorni: impossibile leggere lo standard input\n"
                                                           : "giorni: impossibile scrivere sullo standard output\n";

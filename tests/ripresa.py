@@ -4,8 +4,10 @@
 """Ctrl-Z e fg in una shell vera, con il controllo dei processi: bash
 interattiva dentro tmux, come la usa una persona. Dopo fg la shell ripete
 il comando su una riga sua, e il programma mostra di nuovo la domanda che
-attende, al margine e senza una riga vuota prima; poi il dialogo va avanti
-come sempre. Ogni caso ha un server tmux proprio, su un socket in una
+attende, sola, al margine e senza una riga vuota prima, con le voci di
+quella data già lette; poi il dialogo va avanti come sempre. Con bg il
+programma non scrive nulla dallo sfondo; se durante lo stop i modi del
+terminale cambiano, dopo fg li segue. Ogni caso ha un server tmux proprio, su un socket in una
 cartella temporanea e senza la configurazione dell'utente; ogni attesa ha
 un limite.
 
@@ -17,6 +19,7 @@ import shlex
 import shutil
 import sys
 import tempfile
+import time
 
 # Nessun __pycache__ accanto ai sorgenti: le prove non scrivono nel loro albero.
 sys.dont_write_bytecode = True
@@ -28,11 +31,34 @@ SECONDA = "Seconda data (gg mm aaaa):"
 ATTESA = 20  # secondi per ogni testo atteso
 PROMPT = "$"
 
-# (tasti dopo la domanda mostrata di nuovo, righe attese da lì in poi)
+ERRORE_X = "giorni: prima data: il giorno deve essere un numero intero, non «x»"
+FINE = ["Giorni di differenza = 366", PROMPT]
+
+# Ogni caso: i tasti battuti prima di Ctrl-Z e l'ultima riga che attende lo
+# stop; i comandi della shell prima di fg; la riga che fg mostra, cioè la
+# domanda che il programma attende con le voci già lette; i tasti battuti
+# dopo, e le righe attese dalla domanda in poi.
 CASI = [
-    (["1 1 2016", "Enter", "1 1 2017", "Enter"],
-     [PRIMA + " 1 1 2016", SECONDA + " 1 1 2017", "Giorni di differenza = 366", PROMPT]),
-    (["C-d"], [PRIMA, "giorni: prima data: l'ingresso è finito prima del giorno", PROMPT]),
+    dict(nome="alla prima domanda", prima=[], attesa=PRIMA, shell=[], dopo_fg=PRIMA,
+         tasti=["1 1 2016", "Enter", "1 1 2017", "Enter"],
+         attese=[PRIMA + " 1 1 2016", SECONDA + " 1 1 2017", *FINE]),
+    dict(nome="Ctrl-D dopo la ripresa", prima=[], attesa=PRIMA, shell=[], dopo_fg=PRIMA, tasti=["C-d"],
+         attese=[PRIMA, "giorni: prima data: l'ingresso è finito prima del giorno", PROMPT]),
+    # La domanda che attende, da sola: non la riga con la prima e l'eco del suo Invio.
+    dict(nome="alla seconda domanda", prima=["1 1 2016", "Enter"], attesa=SECONDA, shell=[], dopo_fg=SECONDA,
+         tasti=["1 1 2017", "Enter"], attese=[SECONDA + " 1 1 2017", *FINE]),
+    # Le voci già lette si rivedono, e l'anno battuto dopo completa la stessa data.
+    dict(nome="dopo giorno e mese", prima=["1 1", "Enter"], attesa=PRIMA + " 1 1", shell=[],
+         dopo_fg=PRIMA + " 1 1", tasti=["2016", "Enter", "1 1 2017", "Enter"],
+         attese=[PRIMA + " 1 1 2016", SECONDA + " 1 1 2017", *FINE]),
+    # Sullo sfondo il programma non scrive nulla: la domanda torna solo con fg.
+    dict(nome="bg, poi fg", prima=[], attesa=PRIMA, shell=["bg"], dopo_fg=PRIMA,
+         tasti=["1 1 2016", "Enter", "1 1 2017", "Enter"],
+         attese=[PRIMA + " 1 1 2016", SECONDA + " 1 1 2017", *FINE]),
+    # Durante lo stop l'eco si spegne: dopo fg il programma lo sa, e la riga
+    # d'errore va a capo da sé dopo l'Invio che non si vede.
+    dict(nome="stty -echo durante lo stop", prima=[], attesa=PRIMA, shell=["stty -echo"], dopo_fg=PRIMA,
+         tasti=["x", "Enter"], attese=[PRIMA, ERRORE_X, PROMPT]),
 ]
 
 
@@ -47,7 +73,7 @@ def tasti(socket, *sequenza):
         tmux(socket, "send-keys", "-t", "prova", *([] if speciale else ["-l"]), t)
 
 
-def prova(giorni, dopo, attese):
+def prova(giorni, caso):
     with tempfile.TemporaryDirectory(prefix="giorni-ripresa-") as cartella:
         socket = os.path.join(cartella, "tmux")
         shell = (f"env -i HOME={shlex.quote(cartella)} PATH=/usr/bin:/bin TERM=screen LC_ALL=C.UTF-8 "
@@ -57,17 +83,28 @@ def prova(giorni, dopo, attese):
             attendi(socket, lambda r: r[-1:] == [PROMPT], "il prompt della shell")
             tasti(socket, giorni, "Enter")
             attendi(socket, lambda r: r[-1:] == [PRIMA], "la prima domanda")
+            tasti(socket, *caso["prima"])
+            attendi(socket, lambda r: r[-1:] == [caso["attesa"]], f"«{caso['attesa']}» prima dello stop")
             tasti(socket, "C-z")
-            attendi(socket, lambda r: r[-1:] == [PROMPT] and any("Stopped" in x for x in r), "lo stop")
+            righe = attendi(socket, lambda r: r[-1:] == [PROMPT] and any("Stopped" in x for x in r), "lo stop")
+            for comando in caso["shell"]:
+                tasti(socket, comando, "Enter")
+                righe = attendi(socket, lambda r, n=len(righe): len(r) > n and r[-1:] == [PROMPT], f"«{comando}»")
+            # Sullo sfondo nulla si aggiunge allo schermo.
+            if "bg" in caso["shell"]:
+                time.sleep(1)
+                if schermo_tmux.schermo(socket) != righe:
+                    raise AssertionError("dallo sfondo il programma ha scritto:\n" +
+                                         "\n".join(schermo_tmux.schermo(socket)))
             tasti(socket, "fg", "Enter")
             # Dopo «fg» la shell ripete il comando; sulla riga seguente, la domanda.
-            righe = attendi(socket, lambda r: r[-2:] == [giorni, PRIMA], "la domanda dopo fg")
+            righe = attendi(socket, lambda r: r[-2:] == [giorni, caso["dopo_fg"]], "la domanda dopo fg")
             inizio = len(righe) - 1
-            tasti(socket, *dopo)
+            tasti(socket, *caso["tasti"])
             righe = attendi(socket, lambda r: r[-1:] == [PROMPT] and len(r) > inizio + 1, "la fine del dialogo")
-            if righe[inizio:] != attese:
-                raise AssertionError("schermo diverso dall'atteso:\n" + "\n".join(righe) + "\natteso dopo fg:\n" +
-                                     "\n".join(attese))
+            if righe[inizio:] != caso["attese"]:
+                raise AssertionError(f"{caso['nome']}: schermo diverso dall'atteso:\n" + "\n".join(righe) +
+                                     "\natteso dopo fg:\n" + "\n".join(caso["attese"]))
         finally:
             tmux(socket, "kill-server")
 
@@ -78,9 +115,9 @@ def main():
         if shutil.which(manca) is None:
             print(f"{manca} non c'è: Ctrl-Z e fg non si provano")
             sys.exit(77)
-    for dopo, attese in CASI:
-        prova(giorni, dopo, attese)
-        print("Ctrl-Z, fg, poi " + " ".join(dopo) + " -> " + attese[-2])
+    for caso in CASI:
+        prova(giorni, caso)
+        print(f"{caso['nome']}: Ctrl-Z, fg, poi {' '.join(caso['tasti'])} -> {caso['attese'][-2]}")
     print(f"{len(CASI)} passed, 0 failed")
 
 
