@@ -200,7 +200,7 @@ void scrittore::RipetiLaDomanda(std::string_view voci) {
     riga = domanda;
 }
 
-void scrittore::ChiudiLaRiga() {
+void scrittore::ChiudiLaRiga() const {
     if (sullo_schermo == nullptr) {
         return;
     }
@@ -256,7 +256,7 @@ std::string lettore::VociBattute() const {
     return voci;
 }
 
-void lettore::VuotaLAttesa() {
+void lettore::VuotaLAttesa() const {
     // Dopo la fine dell'ingresso o una lettura non riuscita non si legge più.
     const bool finito = flusso != nullptr && (flusso->rdstate() & (std::ios_base::badbit | std::ios_base::eofbit)) != 0;
     if (sullo_schermo == nullptr || sullo_schermo->in_attesa == nullptr || finito) {

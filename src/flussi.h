@@ -82,7 +82,7 @@ struct scrittore : std::streambuf {
     // Porta il cursore dello schermo al margine, se non vi è già: la
     // domanda lasciata sullo schermo quando la riga d'errore va altrove.
     // Precondizione: il buffer è vuoto.
-    void ChiudiLaRiga();
+    void ChiudiLaRiga() const;
 
     int sync() override;
     int_type overflow(int_type c) override;
@@ -115,7 +115,7 @@ struct lettore : std::streambuf {
 
     // Legge, senza attendere, ciò che attende di essere letto sullo
     // schermo, e ne segue l'eco; non lo dà a chi legge.
-    void VuotaLAttesa();
+    void VuotaLAttesa() const;
 
     // Le voci battute dall'ultima domanda, come sono state scritte, separate
     // da uno spazio, e con uno spazio alla fine se dopo l'ultima se n'è
