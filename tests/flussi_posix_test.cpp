@@ -234,7 +234,7 @@ TEST(FlussiPosix, UnoStopPrimaDellAttesaNonSiPerde) {
         static constexpr chiamate_posix stop_prima_dell_attesa{
             ::read, ::write, ::poll, ::close,
             [](pollfd* descrittori, nfds_t quanti, const timespec*, const sigset_t* maschera) {
-                (void)raise(SIGCONT);
+                (void)kill(getpid(), SIGCONT);  // bloccato: resta in sospeso fino all'attesa
                 const timespec al_piu{2, 0};
                 const int pronti = ::ppoll(descrittori, quanti, &al_piu, maschera);
                 if (pronti == 0) {
