@@ -197,6 +197,7 @@ void scrittore::RipetiLaDomanda(std::string_view voci) {
     sputn(di_nuovo.data(), static_cast<std::streamsize>(di_nuovo.size()));
     pubsync();
     risposte = chi_risponde;
+    // cppcheck-suppress redundantAssignment ; sync, chiamato da pubsync, ha messo in riga anche le voci
     riga = domanda;
 }
 
