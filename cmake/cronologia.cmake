@@ -3,10 +3,12 @@
 #
 # La cronologia dei pacchetti, dalla voce di una versione in NOVITA.md.
 # Incluso da pacchetto.cmake (le cronologie del .deb e del .rpm), dà la
-# funzione giorni_cronologia. Eseguito da solo scrive in una ricetta RPM la
-# versione e la voce di %changelog, come fa il rilascio con giorni.spec:
-#   cmake -DGIORNI_SPEC=giorni.spec -DGIORNI_NOVITA=NOVITA.md -DGIORNI_PROGETTO=1.0.0 \
-#     -DGIORNI_VERSIONE=1.0.0+git… -DGIORNI_DATA=SECONDI [-DGIORNI_MANUTENTORE=…] -P cmake/cronologia.cmake
+# funzione giorni_cronologia. Eseguito da solo scrive la ricetta RPM
+# RICETTA in USCITA con la versione e la voce di %changelog, come fa il
+# rilascio con pacchetto/ricetta-rpm:
+#   cmake -DGIORNI_RICETTA=pacchetto/ricetta-rpm -DGIORNI_USCITA=FILE -DGIORNI_NOVITA=NOVITA.md \
+#     -DGIORNI_PROGETTO=1.0.0 -DGIORNI_VERSIONE=1.0.0+git… -DGIORNI_DATA=SECONDI [-DGIORNI_MANUTENTORE=…] \
+#     -P cmake/cronologia.cmake
 cmake_policy(VERSION 3.25)
 
 # Chi prepara i pacchetti, se nessuno lo dice.
@@ -33,7 +35,7 @@ function(giorni_cronologia novita versione variabile)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  foreach(variabile GIORNI_SPEC GIORNI_NOVITA GIORNI_PROGETTO GIORNI_VERSIONE GIORNI_DATA)
+  foreach(variabile GIORNI_RICETTA GIORNI_USCITA GIORNI_NOVITA GIORNI_PROGETTO GIORNI_VERSIONE GIORNI_DATA)
     if(NOT DEFINED ${variabile})
       message(FATAL_ERROR "manca -D${variabile}=…")
     endif()
@@ -44,10 +46,10 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   giorni_cronologia(${GIORNI_NOVITA} ${GIORNI_PROGETTO} voce)
   set(ENV{SOURCE_DATE_EPOCH} ${GIORNI_DATA})
   string(TIMESTAMP giorno "%a %b %d %Y" UTC)
-  file(READ ${GIORNI_SPEC} ricetta)
+  file(READ ${GIORNI_RICETTA} ricetta)
   string(REGEX REPLACE "\nVersion:( +)[^\n]*" "\nVersion:\\1${GIORNI_VERSIONE}" ricetta "${ricetta}")
   if(NOT ricetta MATCHES "\n%changelog\n$")
-    message(FATAL_ERROR "${GIORNI_SPEC} non finisce con %changelog: la voce va lì")
+    message(FATAL_ERROR "${GIORNI_RICETTA} non finisce con %changelog: la voce va lì")
   endif()
-  file(WRITE ${GIORNI_SPEC} "${ricetta}* ${giorno} ${GIORNI_MANUTENTORE} - ${GIORNI_VERSIONE}-1\n${voce}\n")
+  file(WRITE ${GIORNI_USCITA} "${ricetta}* ${giorno} ${GIORNI_MANUTENTORE} - ${GIORNI_VERSIONE}-1\n${voce}\n")
 endif()

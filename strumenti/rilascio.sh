@@ -9,8 +9,8 @@
 #   cima e senza .git);
 # - i pacchetti .deb e .rpm per x86_64, s390x, i686 e arm64;
 # - giorni-V-windows-x86_64.zip;
-# - PKGBUILD, la ricetta di makepkg per quei sorgenti (la ricetta RPM,
-#   giorni.spec, è dentro: rpmbuild -ta giorni-V.tar.gz);
+# - PKGBUILD, la ricetta di makepkg per quei sorgenti (la ricetta RPM è
+#   dentro, in cima: rpmbuild -ta giorni-V.tar.gz);
 # - giorni-V-compilazione.txt, il commit, la data e ogni pacchetto Debian
 #   (con la versione) che ha compilato i file: chi ricompila sa che cosa
 #   installare per avere gli stessi byte;
@@ -194,12 +194,16 @@ pacchetti() {
 
 # sorgenti FILE: l'archivio dei sorgenti, con le date di SOURCE_DATE_EPOCH
 # e senza utenti; tar.umask: cartelle e programmi 0755, gli altri file 0644.
-# La ricetta RPM vi porta la versione e la cronologia (cmake/cronologia.cmake).
+# In cima va la ricetta RPM, pacchetto/ricetta-rpm con la versione e la
+# cronologia (cmake/cronologia.cmake), con il nome che rpmbuild -ta cerca
+# in un archivio: l'estensione è quella che il formato RPM vuole.
 sorgenti() {
   local esportati=$lavoro/esportati
+  local per_rpmbuild=giorni.spec
   mkdir "$esportati" &&
     git -c tar.umask=022 archive --format=tar --prefix="giorni-$versione/" HEAD | tar -x -C "$esportati" &&
-    cmake -DGIORNI_SPEC="$esportati/giorni-$versione/giorni.spec" -DGIORNI_NOVITA=NOVITA.md \
+    cmake -DGIORNI_RICETTA=pacchetto/ricetta-rpm -DGIORNI_USCITA="$esportati/giorni-$versione/$per_rpmbuild" \
+      -DGIORNI_NOVITA=NOVITA.md \
       -DGIORNI_PROGETTO="$progetto" -DGIORNI_VERSIONE="$versione" -DGIORNI_DATA="$SOURCE_DATE_EPOCH" \
       -DGIORNI_MANUTENTORE="${GIORNI_MANUTENTORE:-}" -P cmake/cronologia.cmake &&
     tar -C "$esportati" --format=gnu --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 \
