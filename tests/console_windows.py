@@ -87,7 +87,7 @@ def prova(wine, exe, scritte, attese, con_cmd):
                 raise AssertionError("schermo diverso dall'atteso:\n" + "\n".join(visibili) +
                                      "\natteso:\n" + "\n".join(attese))
         finally:
-            tmux(socket, "kill-server")
+            schermo_tmux.chiudi(socket)
 
 
 def Visibili(righe):

@@ -106,7 +106,7 @@ def prova(giorni, caso):
                 raise AssertionError(f"{caso['nome']}: schermo diverso dall'atteso:\n" + "\n".join(righe) +
                                      "\natteso dopo fg:\n" + "\n".join(caso["attese"]))
         finally:
-            tmux(socket, "kill-server")
+            schermo_tmux.chiudi(socket)
 
 
 def main():

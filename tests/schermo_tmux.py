@@ -4,13 +4,26 @@
 su un socket proprio e senza la configurazione dell'utente, le righe dello
 schermo, e un'attesa con un limite. Lo usano le prove che si svolgono in
 tmux (console_windows.py, ripresa.py)."""
+import os
 import subprocess
 import time
 
+# tmux avvia i comandi con la shell di SHELL o, se manca, con quella di
+# passwd: per un utente di sistema è /usr/sbin/nologin, che rifiuta il
+# comando e chiude subito il server. La shell delle prove è sempre /bin/sh.
+AMBIENTE = {**os.environ, "SHELL": "/bin/sh"}
+
 
 def tmux(socket, *argomenti, attesa=30):
-    return subprocess.run(["tmux", "-S", socket, "-f", "/dev/null", *argomenti], check=True,
+    return subprocess.run(["tmux", "-S", socket, "-f", "/dev/null", *argomenti], check=True, env=AMBIENTE,
                           capture_output=True, text=True, timeout=attesa).stdout
+
+
+def chiudi(socket):
+    """Chiude il server, se c'è ancora: un server già finito non copre
+    l'errore che l'ha fatto finire."""
+    subprocess.run(["tmux", "-S", socket, "-f", "/dev/null", "kill-server"], env=AMBIENTE,
+                   capture_output=True, timeout=30)
 
 
 def schermo(socket):
