@@ -108,7 +108,7 @@ std::ptrdiff_t PrelevaDallaConsole(void* sorgente, char* blocco, std::size_t cap
         }
         // La riga con il Ctrl-Z, ripetuta e chiusa dall'Invio, ha riportato il cursore al margine.
         if (console.lettura.finita && console.sullo_schermo != nullptr) {
-            console.sullo_schermo->dove = cursore::al_margine;
+            DopoLInvioDellaConsole(*console.sullo_schermo);
         }
     }
     return 0;

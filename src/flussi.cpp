@@ -7,60 +7,6 @@
 
 namespace {
 
-// Dove sta il cursore dopo `testo`, scritto dal programma: senza
-// elaborazione dell'uscita un \n scende di una riga ma non torna alla prima
-// colonna.
-cursore DopoLUscita(std::string_view testo, bool elaborato) {
-    if (testo.ends_with(elaborato ? "\n" : "\r\n")) {
-        return cursore::al_margine;
-    }
-    return testo.ends_with('\n') ? cursore::sotto : cursore::dopo_uscita;
-}
-
-// Lo stesso dopo `ripetuto`, l'eco non vuota di ciò che si legge, da
-// `prima`: l'eco di \r è ^M (ECHOCTL, il predefinito), e senza elaborazione
-// dell'uscita un'eco resta al margine solo se c'era e se è fatta soltanto
-// di \n.
-cursore DopoLEco(std::string_view ripetuto, bool elaborato, cursore prima) {
-    if (!ripetuto.ends_with('\n')) {
-        return cursore::dopo_battuto;
-    }
-    if (elaborato || (prima == cursore::al_margine && ripetuto.find_first_not_of('\n') == std::string_view::npos)) {
-        return cursore::al_margine;
-    }
-    return cursore::sotto;
-}
-
-// Ciò che lo schermo mostra di `letti`, i byte di una lettura.
-std::string_view Visto(std::string_view letti, eco ripete) {
-    switch (ripete) {
-        case eco::nessuna:
-            return {};
-        case eco::solo_a_capo:
-            // In modo canonico, e solo lì c'è ECHONL, l'Invio chiude la lettura.
-            return letti.ends_with('\n') ? "\n" : "";
-        case eco::tutto:
-            break;
-    }
-    return letti;
-}
-
-// Per chi guarda, una riga battuta e non ancora letta: del testo e l'Invio.
-constexpr std::string_view riga_battuta = "?\n";
-
-// Il cursore di `s` dopo l'eco di `battuti`, per quanto lo schermo li
-// ripete. Fuori dal modo canonico anche \n è un carattere di controllo, e
-// la sua eco è ^J (ECHOCTL): il cursore resta sulla riga.
-void Ripete(schermo& s, std::string_view battuti) {
-    std::string_view visto = Visto(battuti, s.ripete);
-    if (!s.canonico && visto.ends_with('\n')) {
-        visto = "^J";
-    }
-    if (!visto.empty()) {
-        s.dove = DopoLEco(visto, s.elaborato, s.dove);
-    }
-}
-
 bool VaACapo(a_capo prima, cursore dove) {
     switch (prima) {
         case a_capo::mai:
@@ -79,20 +25,6 @@ std::string_view AlMargine(cursore dove, bool elaborato) {
         return "\r";
     }
     return elaborato ? "\n" : "\r\n";
-}
-
-// Ciò che attende di essere letto è già comparso, prima della consegna che
-// segue, e leggerlo poi non sposta il cursore. In modo canonico sono righe
-// intere: se se n'è aggiunta qualcuna, il cursore è dopo il suo Invio.
-void Attesa(schermo& s) {
-    if (s.in_attesa == nullptr) {
-        return;
-    }
-    const std::size_t attesa = s.in_attesa(s.sorgente);
-    if (s.canonico && attesa > s.gia_ripetuti) {
-        Ripete(s, riga_battuta);
-    }
-    s.gia_ripetuti = attesa;
 }
 
 // Senza elaborazione dell'uscita un \n scende soltanto: ogni riga che il
@@ -118,15 +50,6 @@ bool Spazio(char c) {
 // data ne ha poche, e un ingresso senza fine non fa crescere la memoria.
 constexpr std::size_t voci_tenute = 256;
 
-// Il cursore di `s` dopo `letti`, appena prelevati. L'eco di ciò che era
-// già in attesa precede l'ultima uscita; il resto è comparso dopo, e
-// l'Invio, se c'è, è l'ultimo byte.
-void Letti(schermo& s, std::string_view letti) {
-    const std::size_t gia = std::min(letti.size(), s.gia_ripetuti);
-    s.gia_ripetuti -= gia;
-    Ripete(s, letti.substr(gia));
-}
-
 }  // namespace
 
 scrittore::scrittore(consegna con, void* verso) : scrivi(con), destinazione(verso) {
@@ -143,7 +66,7 @@ int scrittore::sync() {
         if (da_vuotare != nullptr) {
             da_vuotare->VuotaLAttesa();
         }
-        Attesa(*sullo_schermo);
+        DopoLaCoda(*sullo_schermo);
         // La riga della domanda continua solo se nulla l'ha chiusa, come
         // l'eco di un Invio.
         if (sullo_schermo->dove != cursore::dopo_uscita) {
@@ -165,7 +88,7 @@ int scrittore::sync() {
     const auto usati = static_cast<std::size_t>(consegnati);
     if (sullo_schermo != nullptr && usati > 0) {
         const std::string_view consegnati_ora = dati.substr(0, usati);
-        sullo_schermo->dove = DopoLUscita(consegnati_ora, sullo_schermo->elaborato);
+        DopoLUscita(*sullo_schermo, consegnati_ora);
         const std::size_t a_capo = consegnati_ora.find_last_of("\r\n");
         if (a_capo == std::string_view::npos) {
             riga.append(consegnati_ora);
@@ -184,7 +107,7 @@ int scrittore::sync() {
     return 0;
 }
 
-void scrittore::RipetiLaDomanda(std::string_view voci) {
+void scrittore::RiscriviLaDomanda(std::string_view voci) {
     if (sullo_schermo == nullptr || riga.empty()) {
         return;
     }
@@ -192,7 +115,7 @@ void scrittore::RipetiLaDomanda(std::string_view voci) {
     // Le voci mostrate di nuovo non sono una domanda nuova: si contano ancora.
     lettore* const chi_risponde = risposte;
     risposte = nullptr;
-    sullo_schermo->dove = cursore::al_margine;
+    DopoLaRipresa(*sullo_schermo);
     const std::string di_nuovo = "\r" + domanda + std::string(voci);
     sputn(di_nuovo.data(), static_cast<std::streamsize>(di_nuovo.size()));
     pubsync();
@@ -205,13 +128,13 @@ void scrittore::ChiudiLaRiga() const {
     if (sullo_schermo == nullptr) {
         return;
     }
-    Attesa(*sullo_schermo);
+    DopoLaCoda(*sullo_schermo);
     if (sullo_schermo->dove == cursore::al_margine) {
         return;
     }
     const std::string_view margine = AlMargine(sullo_schermo->dove, sullo_schermo->elaborato);
     if (scrivi(destinazione, margine) == static_cast<std::ptrdiff_t>(margine.size())) {
-        sullo_schermo->dove = cursore::al_margine;
+        DopoLUscita(*sullo_schermo, margine);
     }
 }
 
@@ -273,7 +196,7 @@ void lettore::VuotaLAttesa() const {
             }
             return;
         }
-        Letti(*sullo_schermo, std::string_view(vuotati, static_cast<std::size_t>(letti)));
+        DopoLaLettura(*sullo_schermo, std::string_view(vuotati, static_cast<std::size_t>(letti)));
         attesa -= std::min(attesa, static_cast<std::size_t>(letti));
     }
 }
@@ -291,7 +214,7 @@ lettore::int_type lettore::underflow() {
             per_prelievo = sullo_schermo->canonico ? 1 : sizeof blocco;
         }
         if (domanda != nullptr) {
-            domanda->RipetiLaDomanda(VociBattute());
+            domanda->RiscriviLaDomanda(VociBattute());
         }
     }
     if (letti <= 0) {
@@ -301,7 +224,7 @@ lettore::int_type lettore::underflow() {
         return traits_type::eof();
     }
     if (sullo_schermo != nullptr) {
-        Letti(*sullo_schermo, std::string_view(blocco, static_cast<std::size_t>(letti)));
+        DopoLaLettura(*sullo_schermo, std::string_view(blocco, static_cast<std::size_t>(letti)));
     }
     setg(blocco, blocco, blocco + letti);
     return traits_type::to_int_type(blocco[0]);

@@ -77,7 +77,7 @@ struct scrittore : std::streambuf {
     // la shell ha scritto le sue righe, e la domanda non è più sullo
     // schermo. `riga` resta la domanda.
     // Precondizione: il buffer è vuoto.
-    void RipetiLaDomanda(std::string_view voci);
+    void RiscriviLaDomanda(std::string_view voci);
 
     // Porta il cursore dello schermo al margine, se non vi è già: la
     // domanda lasciata sullo schermo quando la riga d'errore va altrove.
@@ -97,7 +97,7 @@ struct lettore : std::streambuf {
     void* sorgente;
     std::ios* flusso = nullptr;
     schermo* sullo_schermo = nullptr;  // lo schermo, se ciò che si legge vi compare
-    scrittore* domanda = nullptr;      // chi ripete la domanda quando il processo riprende
+    scrittore* domanda = nullptr;      // chi riscrive la domanda quando il processo riprende
     char blocco[4096] = {};
     // Quanti byte chiede ogni prelievo: da un terminale uno, così ciò che
     // segue l'ultima voce resta a chi legge dopo (la shell).

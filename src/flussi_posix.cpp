@@ -248,7 +248,7 @@ flussi_sullo_schermo SulloSchermo() {
     visti.errori = fd == 2;
     visti.uscita = fd == 1 || StessoTerminale(1, schermo);
     if (visti.ingresso) {
-        visti.ripete = Eco(modi.c_lflag);
+        visti.eco_dei_battuti = Eco(modi.c_lflag);
     }
     visti.elaborato = Elaborato(fd);
     return visti;
@@ -270,7 +270,7 @@ void SegnalaLaRipresa() {
 void RileggiLoSchermo(schermo& s) {
     const flussi_sullo_schermo visti = SulloSchermo();
     s.elaborato = visti.elaborato;
-    s.ripete = visti.ripete;
+    s.eco_dei_battuti = visti.eco_dei_battuti;
     s.canonico = visti.canonico;
 }
 

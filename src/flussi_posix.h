@@ -70,7 +70,7 @@ struct flussi_sullo_schermo {
     bool errori = false;        // lo standard error è lo schermo
     bool ingresso = false;      // lo standard input è lo schermo
     bool uscita = false;        // lo standard output è lo schermo
-    eco ripete = eco::nessuna;  // che cosa lo schermo ripete di ciò che si batte
+    eco eco_dei_battuti = eco::nessuna;  // che cosa lo schermo mostra di ciò che si batte
     bool canonico = false;      // lo standard input è un terminale in modo canonico
     bool elaborato = true;      // lo schermo trasforma \n in \r\n
 };

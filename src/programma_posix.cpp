@@ -18,7 +18,7 @@ int DialogoStandard() {
     descrittore errori{2, &del_sistema};
     schermo lo_schermo;
     lo_schermo.elaborato = visti.elaborato;
-    lo_schermo.ripete = visti.ripete;
+    lo_schermo.eco_dei_battuti = visti.eco_dei_battuti;
     lo_schermo.canonico = visti.canonico;
     if (visti.ingresso) {
         lo_schermo.in_attesa = InAttesa;

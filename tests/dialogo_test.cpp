@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ripeti.h"
+#include "volte.h"
 
 namespace {
 
@@ -199,7 +199,7 @@ TEST(Dialogo, IlTestoLettoEMostratoSenzaPericoloEBreve) {
     const std::string intero = "il giorno deve essere un numero intero, non ";
     const std::string fuori = "il giorno deve essere tra -2147483648 e 2147483647, non ";
     const std::string a32(32, 'a');
-    const std::string e40 = Ripeti("è", 40);  // 40 caratteri, 80 byte
+    const std::string e40 = Volte("è", 40);  // 40 caratteri, 80 byte
     const caso casi[] = {
         {"\x1b[2J 1 2016", intero + "«\\x1b[2J»"},  // sequenza di escape
         {std::string("\0 1 2016", 8), intero + "«\\x00»"},
@@ -217,10 +217,10 @@ TEST(Dialogo, IlTestoLettoEMostratoSenzaPericoloEBreve) {
         {std::string(5000, 'a'), intero + "«" + a32 + "…»"},
         {e40, intero + "«" + e40.substr(0, 64) + "…»"},  // si contano i caratteri, non i byte
         // Di una voce si tengono abbastanza byte per 32 caratteri di quattro byte e il «…».
-        {Ripeti("\U0001f600", 33), intero + "«" + Ripeti("\U0001f600", 32) + "…»"},
-        {Ripeti("\U0001f600", 32), intero + "«" + Ripeti("\U0001f600", 32) + "»"},
-        {Ripeti("\U000e0041", 40), intero + "«" + Ripeti("\\U000e0041", 32) + "…»"},
-        {std::string(40, '\x1b'), intero + "«" + Ripeti("\\x1b", 32) + "…»"},
+        {Volte("\U0001f600", 33), intero + "«" + Volte("\U0001f600", 32) + "…»"},
+        {Volte("\U0001f600", 32), intero + "«" + Volte("\U0001f600", 32) + "»"},
+        {Volte("\U000e0041", 40), intero + "«" + Volte("\\U000e0041", 32) + "…»"},
+        {std::string(40, '\x1b'), intero + "«" + Volte("\\x1b", 32) + "…»"},
         {std::string(5000, '9'), fuori + std::string(32, '9') + "…"},
     };
     for (const caso& c : casi) {

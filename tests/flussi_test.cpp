@@ -93,7 +93,7 @@ struct terminale_finto {
     bool ingresso_sullo_schermo = true;
     bool uscita_sullo_schermo = true;
     bool elaborato = true;
-    eco ripete = eco::tutto;
+    eco eco_dei_battuti = eco::tutto;
 };
 
 // cppcheck-suppress constParameterCallback ; ha la forma di schermo::in_attesa
@@ -111,7 +111,7 @@ std::size_t InCodaFinta(void* sorgente) {
 std::string UltimaConsegna(const terminale_finto& t, bool sugli_errori, const std::string& testo) {
     schermo lo_schermo;
     lo_schermo.elaborato = t.elaborato;
-    lo_schermo.ripete = t.ripete;
+    lo_schermo.eco_dei_battuti = t.eco_dei_battuti;
     destinazione_finta uscita_finta;
     destinazione_finta errori_finti;
     // Le righe già in coda arrivano prima della domanda, le altre dopo.
@@ -184,10 +184,10 @@ TEST(Scrittore, LaRigaDErroreEIlRisultatoCominciano) {
          "giorni: x\r\n",
          "G\n"},  // un \n dal margine resta nella colonna 0; l'uscita non è sullo schermo
         {{.righe = {"1\n"}, .uscita_sullo_schermo = false, .elaborato = false}, "\rgiorni: x\r\n", "G\n"},
-        {{.righe = {"1 1 2O16\n"}, .ripete = eco::solo_a_capo}, "giorni: x\n", "G\n"},  // si vede solo l'Invio
-        {{.righe = {"1 1"}, .ripete = eco::solo_a_capo}, "\ngiorni: x\n", "G\n"},
-        {{.righe = {"1 1 2O16\n"}, .elaborato = false, .ripete = eco::solo_a_capo}, "\rgiorni: x\r\n", "\rG\r\n"},
-        {{.righe = {"1 1 2O16\n"}, .ripete = eco::nessuna}, "\ngiorni: x\n", "G\n"},
+        {{.righe = {"1 1 2O16\n"}, .eco_dei_battuti = eco::solo_a_capo}, "giorni: x\n", "G\n"},  // si vede solo l'Invio
+        {{.righe = {"1 1"}, .eco_dei_battuti = eco::solo_a_capo}, "\ngiorni: x\n", "G\n"},
+        {{.righe = {"1 1 2O16\n"}, .elaborato = false, .eco_dei_battuti = eco::solo_a_capo}, "\rgiorni: x\r\n", "\rG\r\n"},
+        {{.righe = {"1 1 2O16\n"}, .eco_dei_battuti = eco::nessuna}, "\ngiorni: x\n", "G\n"},
     };
     for (const auto& c : casi) {
         const std::string righe = testing::PrintToString(c.t.righe) + " in coda " + std::to_string(c.t.in_coda);
@@ -230,15 +230,15 @@ TEST(Scrittore, RipeteLaDomanda) {
     schermo lo_schermo;
     destinazione_finta d;
     scrittore fuori(ConsegnaFinta, &d);
-    fuori.RipetiLaDomanda("");
+    fuori.RiscriviLaDomanda("");
     EXPECT_TRUE(d.consegne.empty());
     fuori.sullo_schermo = &lo_schermo;
-    fuori.RipetiLaDomanda("");
+    fuori.RiscriviLaDomanda("");
     EXPECT_TRUE(d.consegne.empty());
     std::ostream uscita(&fuori);
     uscita << "Giorni: 1\nSeconda data (gg mm " << std::flush << "aaaa): " << std::flush;
     lo_schermo.dove = cursore::dopo_battuto;
-    fuori.RipetiLaDomanda("");
+    fuori.RiscriviLaDomanda("");
     EXPECT_EQ(d.consegne.back(), "\rSeconda data (gg mm aaaa): ");
     EXPECT_EQ(lo_schermo.dove, cursore::dopo_uscita);
 }

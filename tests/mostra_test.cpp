@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "contratto.h"
-#include "ripeti.h"
+#include "volte.h"
 
 namespace {
 
@@ -63,17 +63,17 @@ TEST(Mostra, Casi) {
         {a32, a32},
         {a32 + "a", a32 + "…"},
         {std::string(5000, 'a'), a32 + "…"},
-        {Ripeti("è", 33), Ripeti("è", 32) + "…"},
-        {std::string(33, '\x1b'), Ripeti("\\x1b", 32) + "…"},
-        {Ripeti("\u202e", 33), Ripeti("\\u202e", 32) + "…"},
+        {Volte("è", 33), Volte("è", 32) + "…"},
+        {std::string(33, '\x1b'), Volte("\\x1b", 32) + "…"},
+        {Volte("\u202e", 33), Volte("\\u202e", 32) + "…"},
         // Un C1 di due byte conta uno.
-        {Ripeti("\xc2\x9b", 33), Ripeti("\\xc2\\x9b", 32) + "…"},
+        {Volte("\xc2\x9b", 33), Volte("\\xc2\\x9b", 32) + "…"},
         // Un carattere di quattro byte conta uno.
-        {Ripeti("😀", 33), Ripeti("😀", 32) + "…"},
-        {Ripeti("😀", 32), Ripeti("😀", 32)},
+        {Volte("😀", 33), Volte("😀", 32) + "…"},
+        {Volte("😀", 32), Volte("😀", 32)},
         // Un byte non valido conta uno, anche se inizia bene una sequenza
         // che non si completa: per un altro carattere o per la fine.
-        {Ripeti("\xf0\x9f\x98", 20), Ripeti("\\xf0\\x9f\\x98", 10) + "\\xf0\\x9f…"},
+        {Volte("\xf0\x9f\x98", 20), Volte("\\xf0\\x9f\\x98", 10) + "\\xf0\\x9f…"},
         {std::string(30, 'a') + "\xf0\x9f\x98", std::string(30, 'a') + "\\xf0\\x9f…"},
         {std::string(29, 'a') + "\xf0\x9f\x98", std::string(29, 'a') + "\\xf0\\x9f\\x98"},
     };

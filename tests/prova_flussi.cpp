@@ -352,7 +352,7 @@ esito Esegui(const prova_posix& prova) {
     schermo lo_schermo;
     lo_schermo.elaborato = p.elaborato;
     lo_schermo.canonico = p.canonico;
-    lo_schermo.ripete = p.solo_a_capo ? eco::solo_a_capo : eco::tutto;
+    lo_schermo.eco_dei_battuti = p.solo_a_capo ? eco::solo_a_capo : eco::tutto;
     if (p.terminale && p.eco) {
         lo_schermo.in_attesa = InAttesaFinto;
         lo_schermo.sorgente = &ingresso;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-// `pezzo` ripetuto `volte` volte.
-inline std::string Ripeti(const std::string& pezzo, int volte) {
+// `pezzo`, `volte` volte di seguito.
+inline std::string Volte(const std::string& pezzo, int volte) {
     std::string testo;
     for (int i = 0; i < volte; ++i) {
         testo += pezzo;
