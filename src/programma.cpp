@@ -20,8 +20,7 @@ int DialogoSu(const flussi_standard& flussi) {
     dentro.sullo_schermo = flussi.ingresso_sullo_schermo ? flussi.lo_schermo : nullptr;
     fuori.sullo_schermo = flussi.uscita_sullo_schermo ? flussi.lo_schermo : nullptr;
     fuori.prima = a_capo::dopo_battuto;
-    // Chi batte le date sullo schermo e vi legge le domande le rivede dopo uno stop.
-    if (dentro.sullo_schermo != nullptr && fuori.sullo_schermo != nullptr) {
+    if (flussi.domanda_alla_ripresa && dentro.sullo_schermo != nullptr && fuori.sullo_schermo != nullptr) {
         dentro.domanda = &fuori;
         fuori.risposte = &dentro;
     }

@@ -27,6 +27,10 @@ struct flussi_standard {
     bool ingresso_sullo_schermo = false;  // si legge da ciò che si batte sullo schermo
     bool uscita_sullo_schermo = false;
     bool errori_sullo_schermo = false;
+    // Dopo uno stop la domanda si consegna di nuovo, con le voci già
+    // battute (flussi.h, `ripreso`). Precondizione: l'ingresso e l'uscita
+    // sono sullo schermo.
+    bool domanda_alla_ripresa = false;
     // Quanti byte chiede ogni prelievo; 0 per un buffer intero.
     std::size_t per_prelievo = 0;
     chiusura chiudi_uscita = nullptr;  // dopo il risultato

@@ -1,46 +1,52 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 gli autori di giorni
-#include <unistd.h>
+#include "programma_posix.h"
 
 #include "flussi_posix.h"
 #include "programma.h"
 #include "schermo.h"
 
-int DialogoStandard() {
-    const flussi_sullo_schermo visti = SulloSchermo();
-    // Chi batte le date sullo schermo e vi legge le domande le rivede dopo uno stop.
+flussi_standard FlussiPosix(descrittori_standard& d, const flussi_sullo_schermo& visti,
+                            const chiamate_posix* chiamate) {
     const bool domande_sullo_schermo = visti.ingresso && visti.uscita;
-    if (domande_sullo_schermo) {
-        SegnalaLaRipresa();
-    }
-    descrittore ingresso{0, &del_sistema, domande_sullo_schermo};
-    descrittore uscita{1, &del_sistema};
-    descrittore errori{2, &del_sistema};
-    schermo lo_schermo;
-    lo_schermo.elaborato = visti.elaborato;
-    lo_schermo.eco_dei_battuti = visti.eco_dei_battuti;
-    lo_schermo.canonico = visti.canonico;
+    d.ingresso = {0, chiamate, domande_sullo_schermo};
+    d.uscita = {1, chiamate};
+    d.errori = {2, chiamate};
+    d.lo_schermo = {};
+    d.lo_schermo.elaborato = visti.elaborato;
+    d.lo_schermo.eco_dei_battuti = visti.eco_dei_battuti;
+    d.lo_schermo.canonico = visti.canonico;
     if (visti.ingresso) {
-        lo_schermo.in_attesa = InAttesa;
-        lo_schermo.sorgente = &ingresso;
-        lo_schermo.rileggi = RileggiLoSchermo;
+        d.lo_schermo.in_attesa = InAttesa;
+        d.lo_schermo.sorgente = &d.ingresso;
+        d.lo_schermo.rileggi = RileggiLoSchermo;
     }
-    return DialogoSu({
+    return {
         .leggi = Preleva,
-        .ingresso = &ingresso,
+        .ingresso = &d.ingresso,
         .scrivi_uscita = Consegna,
-        .uscita = &uscita,
+        .uscita = &d.uscita,
         .scrivi_errori = Consegna,
-        .errori = &errori,
-        .lo_schermo = visti.c_e ? &lo_schermo : nullptr,
+        .errori = &d.errori,
+        .lo_schermo = visti.c_e ? &d.lo_schermo : nullptr,
         .ingresso_sullo_schermo = visti.ingresso,
         .uscita_sullo_schermo = visti.uscita,
         .errori_sullo_schermo = visti.errori,
+        .domanda_alla_ripresa = domande_sullo_schermo,
         // Da un terminale in modo canonico un byte alla volta: ciò che segue
         // l'ultima voce resta alla shell, comunque il terminale lo consegni.
         .per_prelievo = visti.canonico ? 1U : 0U,
         .chiudi_uscita = Chiudi,
         .restituisci = Restituisci,
         .scarta_ingresso = Scarta,
-    });
+    };
+}
+
+int DialogoStandard() {
+    descrittori_standard d{};
+    const flussi_standard flussi = FlussiPosix(d, SulloSchermo(), &del_sistema);
+    if (flussi.domanda_alla_ripresa) {
+        SegnalaLaRipresa();
+    }
+    return DialogoSu(flussi);
 }

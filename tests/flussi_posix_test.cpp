@@ -22,6 +22,7 @@
 
 #include "flussi.h"
 #include "programma.h"
+#include "programma_posix.h"
 
 namespace {
 
@@ -196,18 +197,12 @@ TEST(FlussiPosix, ChiusuraDellUscita) {
         finto.ingresso = "1 1 2016 1 1 2017\n";
         finto.letture = {100};
         finto.chiusura = c.chiusura;
-        descrittore ingresso{0, &finte};
-        descrittore uscita{1, &finte};
-        descrittore errori{2, &finte};
-        const int stato = DialogoSu({
-            .leggi = Preleva,
-            .ingresso = &ingresso,
-            .scrivi_uscita = Consegna,
-            .uscita = &uscita,
-            .scrivi_errori = Consegna,
-            .errori = &errori,
-            .chiudi_uscita = Chiudi,
-        });
+        descrittori_standard d{};
+        flussi_standard flussi = FlussiPosix(d, {}, &finte);
+        // Il descrittore 0 del processo non è l'ingresso finto: non si sposta né si scarta.
+        flussi.restituisci = nullptr;
+        flussi.scarta_ingresso = nullptr;
+        const int stato = DialogoSu(flussi);
         EXPECT_EQ(stato, c.stato) << c.chiusura;
         EXPECT_EQ(finto.uscite[1], "Prima data (gg mm aaaa): Seconda data (gg mm aaaa): Giorni di differenza = 366\n");
         EXPECT_EQ(finto.uscite[2], c.errori) << c.chiusura;

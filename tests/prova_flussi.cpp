@@ -20,6 +20,7 @@
 #include "flussi.h"
 #include "flussi_posix.h"
 #include "programma.h"
+#include "programma_posix.h"
 #include "utf8.h"
 
 namespace {
@@ -47,13 +48,12 @@ struct prova_posix {
     std::string ingresso;
     std::size_t battuti;  // i byte dell'ingresso che ci sono già (tutti, se non viene dal terminale)
     std::size_t letti;
-    bool terminale;    // lo standard error è il terminale
-    bool eco;          // lo standard input è il terminale, che ripete ciò che si batte
-    bool solo_a_capo;  // … ma soltanto gli Invio (stty -echo echonl), in modo canonico
+    bool terminale;       // lo standard error è il terminale
+    bool da_terminale;    // lo standard input è un terminale: il terminale, se c'è
+    eco eco_dei_battuti;  // che cosa il terminale mostra di ciò che si batte
     bool uscita_sullo_schermo;
     bool elaborato;  // \n riporta alla colonna 0
-    bool canonico;   // una lettura dà una riga
-    bool un_byte;    // il programma preleva un byte alla volta
+    bool canonico;   // da un terminale una lettura dà una riga
     bool guasto_ammesso;
     guasto fatto;
     std::array<std::vector<std::string>, 3> consegne;
@@ -143,7 +143,8 @@ void Battuti(std::size_t quanti, battuta come) {
     }
     for (; p.battuti < fine; ++p.battuti) {
         const char b = p.ingresso[p.battuti];
-        if (p.terminale && (!p.solo_a_capo || b == '\n')) {
+        const bool mostrato = p.eco_dei_battuti == eco::tutto || (p.eco_dei_battuti == eco::solo_a_capo && b == '\n');
+        if (p.terminale && mostrato) {
             Mostra(b, false);
         }
     }
@@ -188,7 +189,7 @@ ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
     // canonico una riga intera, o ciò che un Ctrl-D consegna senza Invio.
     while (true) {
         pronti = std::string_view(p.ingresso).substr(p.letti, p.battuti - p.letti);
-        if (!p.eco || p.battuti == p.ingresso.size()) {
+        if (!p.da_terminale || p.battuti == p.ingresso.size()) {
             break;
         }
         if (!p.canonico && !pronti.empty()) {
@@ -201,13 +202,13 @@ ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
         Battuti(1 + Prossimo(p.c) % 24, p.canonico ? battuta::invio_se_c_e : battuta::qualsiasi);
     }
     // In modo canonico una riga per lettura; senza Invio, ciò che c'è.
-    if (const std::size_t invio = pronti.find('\n'); p.eco && p.canonico && invio != std::string_view::npos) {
+    if (const std::size_t invio = pronti.find('\n'); p.da_terminale && p.canonico && invio != std::string_view::npos) {
         pronti = pronti.substr(0, invio + 1);
     }
     // Da una pipe o da un file una lettura può dare meno di quanto c'è; dal
     // terminale dà tutto ciò che è pronto.
     std::size_t n = std::min(capienza, pronti.size());
-    if (!p.eco && op / 8 != 0) {
+    if (!p.da_terminale && op / 8 != 0) {
         n = std::min<std::size_t>(n, op / 8);
     }
     std::memcpy(blocco, pronti.data(), n);
@@ -252,8 +253,13 @@ int AttendiFinto(pollfd* descrittori, nfds_t /*quanti*/, int /*millisecondi*/) {
     return 1;
 }
 
-// Le letture non attendono la ripresa (alla_ripresa è spento): ppoll non si chiama.
-constexpr chiamate_posix finte{LeggiFinto, ScriviFinto, AttendiFinto, [](int) { return 0; }, ::ppoll};
+// L'attesa di chi legge anche la ripresa dopo uno stop, che qui non viene:
+// come ogni altra attesa.
+int AttendiSegnaliFinto(pollfd* descrittori, nfds_t quanti, const timespec* /*tempo*/, const sigset_t* /*maschera*/) {
+    return AttendiFinto(descrittori, quanti, -1);
+}
+
+constexpr chiamate_posix finte{LeggiFinto, ScriviFinto, AttendiFinto, [](int) { return 0; }, AttendiSegnaliFinto};
 
 std::size_t InAttesaFinto(void* /*sorgente*/) {
     p.chiesto_in_attesa = true;
@@ -337,7 +343,7 @@ std::string SenzaMargine(const std::vector<std::string>& consegne) {
 esito Esegui(const prova_posix& prova) {
     p = prova;
     p.riga_vuota = true;
-    p.battuti = p.eco ? 0 : p.ingresso.size();
+    p.battuti = p.da_terminale ? 0 : p.ingresso.size();
     // Battuto prima che il programma parta: righe intere, in modo canonico e
     // con l'uscita elaborata. Il resto di una riga, o in modo raw ogni byte,
     // si vede sullo schermo ma non si conta in attesa (FIONREAD); e senza
@@ -346,31 +352,27 @@ esito Esegui(const prova_posix& prova) {
     if (p.canonico && p.elaborato) {
         Battuti(Prossimo(p.c) % 32, battuta::solo_righe_intere);
     }
-    descrittore ingresso{0, &finte};
-    descrittore uscita{1, &finte};
-    descrittore errori{2, &finte};
-    schermo lo_schermo;
-    lo_schermo.elaborato = p.elaborato;
-    lo_schermo.canonico = p.canonico;
-    lo_schermo.eco_dei_battuti = p.solo_a_capo ? eco::solo_a_capo : eco::tutto;
-    if (p.terminale && p.eco) {
-        lo_schermo.in_attesa = InAttesaFinto;
-        lo_schermo.sorgente = &ingresso;
-    }
-    const int stato = DialogoSu({
-        .leggi = Preleva,
-        .ingresso = &ingresso,
-        .scrivi_uscita = ConsegnaAnnotata,
-        .uscita = &uscita,
-        .scrivi_errori = ConsegnaAnnotata,
-        .errori = &errori,
-        .lo_schermo = p.terminale ? &lo_schermo : nullptr,
-        .ingresso_sullo_schermo = p.terminale && p.eco,
-        .uscita_sullo_schermo = p.terminale && p.uscita_sullo_schermo,
-        .errori_sullo_schermo = p.terminale,
-        .per_prelievo = p.un_byte ? 1U : 0U,
-        .chiudi_uscita = Chiudi,
-    });
+    // Come SulloSchermo vedrebbe i descrittori, e collegati come nel programma.
+    const bool da_schermo = p.terminale && p.da_terminale;
+    const flussi_sullo_schermo visti{
+        .c_e = p.terminale,
+        .errori = p.terminale,
+        .ingresso = da_schermo,
+        .uscita = p.terminale && p.uscita_sullo_schermo,
+        .eco_dei_battuti = da_schermo ? p.eco_dei_battuti : eco::nessuna,
+        .canonico = p.da_terminale && p.canonico,
+        .elaborato = p.elaborato,
+    };
+    descrittori_standard d{};
+    flussi_standard flussi = FlussiPosix(d, visti, &finte);
+    flussi.scrivi_uscita = ConsegnaAnnotata;
+    flussi.scrivi_errori = ConsegnaAnnotata;
+    // Il descrittore 0 del processo non è l'ingresso finto: non si sposta né si scarta.
+    flussi.restituisci = nullptr;
+    flussi.scarta_ingresso = nullptr;
+    d.lo_schermo.in_attesa = da_schermo ? InAttesaFinto : nullptr;
+    d.lo_schermo.rileggi = nullptr;
+    const int stato = DialogoSu(flussi);
     return {stato, SenzaMargine(p.consegne[1]), SenzaMargine(p.consegne[2])};
 }
 
@@ -391,13 +393,19 @@ std::string ProvaPosix(copione& c) {
     }
     prova.c = c;
     prova.terminale = (configurazione & 1U) != 0;
-    prova.eco = (configurazione & 2U) != 0;
+    prova.da_terminale = (configurazione & 2U) != 0;
     prova.uscita_sullo_schermo = (configurazione & 4U) != 0;
     prova.elaborato = (configurazione & 8U) == 0;
     prova.canonico = (configurazione & 16U) == 0;
     prova.guasto_ammesso = (configurazione & 32U) != 0;
-    prova.solo_a_capo = (configurazione & 64U) != 0 && prova.canonico;
-    prova.un_byte = (configurazione & 128U) != 0 && prova.canonico;  // come il programma
+    // I modi ECHO (spento con 128) ed ECHONL (64), come li legge il programma.
+    if ((configurazione & 128U) == 0) {
+        prova.eco_dei_battuti = eco::tutto;
+    } else if ((configurazione & 64U) != 0 && prova.canonico) {
+        prova.eco_dei_battuti = eco::solo_a_capo;
+    } else {
+        prova.eco_dei_battuti = eco::nessuna;
+    }
     const esito visto = Esegui(prova);
     const auto mostra = [&](const esito& e) {
         return "stato " + std::to_string(e.stato) + ", uscita «" + e.uscita + "», errori «" + e.errori + "»";

@@ -11,7 +11,8 @@
 //   che seguono un copione: letture e scritture di ogni lunghezza,
 //   interruzioni (EINTR), descrittori non pronti (EAGAIN) e attese
 //   interrotte, al più un guasto definitivo, e un terminale finto che
-//   ripete ciò che si batte e sa dove sta il cursore;
+//   mostra ciò che si batte (tutto, solo gli Invio o nulla) e sa dove sta
+//   il cursore; i flussi sono collegati come nel programma (FlussiPosix);
 // - uno scrittore che consegna a una console di Windows (Utf16), con
 //   scritture e svuotamenti di ogni lunghezza;
 // - la lettura della console di Windows (PrelevaDallaConsole) con letture
