@@ -7,8 +7,8 @@
 # commit di HEAD), che dpkg e rpm ordinano dopo VERSIONE. In DIR:
 # - giorni-V.tar.gz, i sorgenti (git archive, con la cartella giorni-V/ in
 #   cima e senza .git);
-# - i pacchetti .deb e .rpm per x86_64, s390x, i686 e arm64;
-# - giorni-V-windows-x86_64.zip;
+# - per ogni processore di pacchetto/processori i pacchetti .deb e .rpm
+#   (x86_64, s390x, i686 e arm64), o lo ZIP giorni-V-windows-x86_64.zip;
 # - PKGBUILD, la ricetta di makepkg per quei sorgenti (la ricetta RPM è
 #   dentro, in cima: rpmbuild -ta giorni-V.tar.gz);
 # - giorni-V-compilazione.txt, il commit, la data e ogni pacchetto Debian
@@ -61,11 +61,6 @@ git git
 cmake cmake
 cpack cmake
 make make
-g++ g++
-s390x-linux-gnu-g++ g++-s390x-linux-gnu
-i686-linux-gnu-g++ g++-i686-linux-gnu
-aarch64-linux-gnu-g++ g++-aarch64-linux-gnu
-x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
 x86_64-w64-mingw32-windres binutils-mingw-w64-x86-64
 dpkg-deb dpkg
 dpkg-query dpkg
@@ -75,6 +70,10 @@ gzip gzip
 tar tar
 sha256sum coreutils
 ELENCO
+# I compilatori dei processori del rilascio.
+while read -r _ compilatore pacchetto _; do
+  command -v "$compilatore" >/dev/null || errore "manca $compilatore (pacchetto Debian $pacchetto)"
+done < <(grep -v -e '^#' -e '^$' pacchetto/processori)
 chiave=${GIORNI_CHIAVE:-}
 if [[ -n $chiave ]]; then
   command -v gpg >/dev/null || errore "manca gpg (pacchetto Debian gnupg), che firma con GIORNI_CHIAVE"
@@ -140,10 +139,10 @@ export TZ=UTC LC_ALL=C
 lavoro=$(mktemp -d)
 trap 'rm -rf --one-file-system "$lavoro"' EXIT
 
-# I compilatori, con il file di toolchain e il nome della compilazione.
-compilatori=$'g++ OFF x86_64 -\ns390x-linux-gnu-g++ OFF s390x s390x-linux-gnu.cmake
-i686-linux-gnu-g++ OFF i686 i686-linux-gnu.cmake\naarch64-linux-gnu-g++ OFF arm64 aarch64-linux-gnu.cmake
-x86_64-w64-mingw32-g++-posix ON windows mingw-w64-x86_64.cmake'
+# I processori: per ciascuno il compilatore, ON se è per Windows, il nome
+# della compilazione e il file di toolchain.
+compilatori=$(awk '!/^#/ && NF { print $2, ($5 == "-" ? "ON" : "OFF"), $1, $4 }' pacchetto/processori)
+[[ -n $compilatori ]] || errore "pacchetto/processori non elenca alcun processore"
 
 # Gli avvisi di ciò che ogni compilatore collega, prima di compilare.
 while read -r compilatore windows _; do
