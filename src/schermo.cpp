@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 gli autori di giorni
+// Il cursore dello schermo come macchina: gli eventi di schermo.h si
+// traducono in mosse, e la tabella `mosse` dice dove ciascuna lo porta.
 #include "schermo.h"
 
 #include <algorithm>
