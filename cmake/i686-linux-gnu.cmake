@@ -2,6 +2,4 @@
 # SPDX-FileCopyrightText: 2026 gli autori di giorni
 # Linux su i686: 32 bit, little-endian (pacchetti g++-i686-linux-gnu e qemu-user).
 set(GIORNI_TRIPLETTA i686-linux-gnu)
-set(CMAKE_SYSTEM_PROCESSOR i686)
-set(GIORNI_QEMU qemu-i386)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-incrociato.cmake)

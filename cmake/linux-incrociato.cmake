@@ -1,9 +1,23 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 gli autori di giorni
 # Parte comune delle compilazioni incrociate per Linux con i compilatori di
-# Debian (g++-TRIPLETTA): chi la include imposta GIORNI_TRIPLETTA,
-# CMAKE_SYSTEM_PROCESSOR e GIORNI_QEMU, il nome dell'emulatore di qemu-user
-# con cui girano i test.
+# Debian (g++-TRIPLETTA): chi la include imposta GIORNI_TRIPLETTA. Il
+# processore (CMAKE_SYSTEM_PROCESSOR, il nome di rpm) e l'emulatore con cui
+# girano i test vengono dalla riga di pacchetto/processori del suo
+# compilatore.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../pacchetto/processori GIORNI_PROCESSORI ENCODING UTF-8 REGEX "^[^#]")
+foreach(GIORNI_RIGA IN LISTS GIORNI_PROCESSORI)
+  string(REGEX MATCHALL "[^ ]+" GIORNI_COLONNE "${GIORNI_RIGA}")
+  list(GET GIORNI_COLONNE 1 GIORNI_COMPILATORE_RIGA)
+  if(GIORNI_COMPILATORE_RIGA STREQUAL "${GIORNI_TRIPLETTA}-g++")
+    list(GET GIORNI_COLONNE 5 CMAKE_SYSTEM_PROCESSOR)
+    list(GET GIORNI_COLONNE 11 GIORNI_QEMU)
+  endif()
+endforeach()
+if(NOT GIORNI_QEMU)
+  message(FATAL_ERROR "${GIORNI_TRIPLETTA}-g++ non ha una riga in pacchetto/processori")
+endif()
+
 set(CMAKE_SYSTEM_NAME Linux)
 
 set(CMAKE_C_COMPILER ${GIORNI_TRIPLETTA}-gcc)
