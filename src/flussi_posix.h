@@ -66,13 +66,13 @@ void Restituisci(const void* ingresso, std::size_t non_usati);
 // error non è un terminale, quello dello standard output, se anche
 // l'ingresso vi si batte. Ogni descrittore si interroga una volta sola.
 struct flussi_sullo_schermo {
-    bool c_e = false;           // c'è uno schermo
-    bool errori = false;        // lo standard error è lo schermo
-    bool ingresso = false;      // lo standard input è lo schermo
-    bool uscita = false;        // lo standard output è lo schermo
+    bool c_e = false;                    // c'è uno schermo
+    bool errori = false;                 // lo standard error è lo schermo
+    bool ingresso = false;               // lo standard input è lo schermo
+    bool uscita = false;                 // lo standard output è lo schermo
     eco eco_dei_battuti = eco::nessuna;  // che cosa lo schermo mostra di ciò che si batte
-    bool canonico = false;      // lo standard input è un terminale in modo canonico
-    bool elaborato = true;      // lo schermo trasforma \n in \r\n
+    bool canonico = false;               // lo standard input è un terminale in modo canonico
+    bool elaborato = true;               // lo schermo trasforma \n in \r\n
 };
 flussi_sullo_schermo SulloSchermo();
 

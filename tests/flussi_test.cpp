@@ -186,7 +186,9 @@ TEST(Scrittore, LaRigaDErroreEIlRisultatoCominciano) {
         {{.righe = {"1\n"}, .uscita_sullo_schermo = false, .elaborato = false}, "\rgiorni: x\r\n", "G\n"},
         {{.righe = {"1 1 2O16\n"}, .eco_dei_battuti = eco::solo_a_capo}, "giorni: x\n", "G\n"},  // si vede solo l'Invio
         {{.righe = {"1 1"}, .eco_dei_battuti = eco::solo_a_capo}, "\ngiorni: x\n", "G\n"},
-        {{.righe = {"1 1 2O16\n"}, .elaborato = false, .eco_dei_battuti = eco::solo_a_capo}, "\rgiorni: x\r\n", "\rG\r\n"},
+        {{.righe = {"1 1 2O16\n"}, .elaborato = false, .eco_dei_battuti = eco::solo_a_capo},
+         "\rgiorni: x\r\n",
+         "\rG\r\n"},
         {{.righe = {"1 1 2O16\n"}, .eco_dei_battuti = eco::nessuna}, "\ngiorni: x\n", "G\n"},
     };
     for (const auto& c : casi) {
