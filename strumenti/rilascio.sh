@@ -64,6 +64,7 @@ make make
 x86_64-w64-mingw32-windres binutils-mingw-w64-x86-64
 dpkg-deb dpkg
 dpkg-query dpkg
+rpm rpm
 rpmbuild rpm
 strip-nondeterminism strip-nondeterminism
 gzip gzip
@@ -195,10 +196,16 @@ pacchetti() {
 # e senza utenti; tar.umask: cartelle e programmi 0755, gli altri file 0644.
 # In cima va la ricetta RPM, pacchetto/ricetta-rpm con la versione e la
 # cronologia (cmake/cronologia.cmake), con il nome che rpmbuild -ta cerca
-# in un archivio: l'estensione è quella che il formato RPM vuole.
+# in un archivio. L'estensione è il nome che rpm dà alle sue ricette: quello
+# della loro cartella (%_specdir, cioè SPECS), minuscolo e al singolare.
 sorgenti() {
-  local esportati=$lavoro/esportati
-  local per_rpmbuild=giorni.spec
+  local esportati=$lavoro/esportati cartella_ricette estensione
+  cartella_ricette=$(rpm --define "_topdir /" --eval '%{_specdir}') || return 1
+  estensione=${cartella_ricette##*/}
+  estensione=${estensione,,}
+  estensione=${estensione%s}
+  [[ -n $estensione ]] || { echo "rpm non dice dove tiene le ricette (%_specdir)"; return 1; }
+  local per_rpmbuild=giorni.$estensione
   mkdir "$esportati" &&
     git -c tar.umask=022 archive --format=tar --prefix="giorni-$versione/" HEAD | tar -x -C "$esportati" &&
     cmake -DGIORNI_RICETTA=pacchetto/ricetta-rpm -DGIORNI_USCITA="$esportati/giorni-$versione/$per_rpmbuild" \
