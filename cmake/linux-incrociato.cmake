@@ -5,15 +5,12 @@
 # processore (CMAKE_SYSTEM_PROCESSOR, il nome di rpm) e l'emulatore con cui
 # girano i test vengono dalla riga di pacchetto/processori del suo
 # compilatore.
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../pacchetto/processori GIORNI_PROCESSORI ENCODING UTF-8 REGEX "^[^#]")
-foreach(GIORNI_RIGA IN LISTS GIORNI_PROCESSORI)
-  string(REGEX MATCHALL "[^ ]+" GIORNI_COLONNE "${GIORNI_RIGA}")
-  list(GET GIORNI_COLONNE 1 GIORNI_COMPILATORE_RIGA)
-  if(GIORNI_COMPILATORE_RIGA STREQUAL "${GIORNI_TRIPLETTA}-g++")
-    list(GET GIORNI_COLONNE 5 CMAKE_SYSTEM_PROCESSOR)
-    list(GET GIORNI_COLONNE 11 GIORNI_QEMU)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/processori.cmake)
+giorni_processore(1 "${GIORNI_TRIPLETTA}-g++" GIORNI_RIGA)
+if(GIORNI_RIGA)
+  list(GET GIORNI_RIGA 5 CMAKE_SYSTEM_PROCESSOR)
+  list(GET GIORNI_RIGA 11 GIORNI_QEMU)
+endif()
 if(NOT GIORNI_QEMU)
   message(FATAL_ERROR "${GIORNI_TRIPLETTA}-g++ non ha una riga in pacchetto/processori")
 endif()
