@@ -76,7 +76,8 @@ def tasti(socket, *sequenza):
 def prova(giorni, caso):
     with tempfile.TemporaryDirectory(prefix="giorni-ripresa-") as cartella:
         socket = os.path.join(cartella, "tmux")
-        shell = (f"env -i HOME={shlex.quote(cartella)} PATH=/usr/bin:/bin TERM=screen LC_ALL=C.UTF-8 "
+        # Senza HISTFILE la shell non salva la cronologia quando il server si chiude.
+        shell = (f"env -i HOME={shlex.quote(cartella)} HISTFILE= PATH=/usr/bin:/bin TERM=screen LC_ALL=C.UTF-8 "
                  f"PS1='{PROMPT} ' bash --norc --noprofile -i")
         tmux(socket, "-u", "new-session", "-d", "-s", "prova", "-x", "200", "-y", "30", shell)
         try:

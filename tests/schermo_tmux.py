@@ -19,11 +19,27 @@ def tmux(socket, *argomenti, attesa=30):
                           capture_output=True, text=True, timeout=attesa).stdout
 
 
-def chiudi(socket):
-    """Chiude il server, se c'è ancora: un server già finito non copre
-    l'errore che l'ha fatto finire."""
+def finito(pid):
+    """Il processo `pid` non c'è più, o è uno zombi che nessuno scrive più."""
+    try:
+        with open(f"/proc/{pid}/stat") as stato:
+            return stato.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except (FileNotFoundError, ProcessLookupError, IndexError):
+        return True
+
+
+def chiudi(socket, attesa=5):
+    """Chiude il server, se c'è ancora, e attende al più `attesa` secondi
+    che i processi dei suoi riquadri finiscano: una shell che riceve SIGHUP
+    può ancora scrivere nella cartella della prova mentre la si toglie. Un
+    server già finito non copre l'errore che l'ha fatto finire."""
+    riquadri = subprocess.run(["tmux", "-S", socket, "-f", "/dev/null", "list-panes", "-a", "-F", "#{pane_pid}"],
+                              env=AMBIENTE, capture_output=True, text=True, timeout=30).stdout.split()
     subprocess.run(["tmux", "-S", socket, "-f", "/dev/null", "kill-server"], env=AMBIENTE,
                    capture_output=True, timeout=30)
+    fine = time.monotonic() + attesa
+    while time.monotonic() < fine and not all(finito(pid) for pid in riquadri):
+        time.sleep(0.05)
 
 
 def schermo(socket):
