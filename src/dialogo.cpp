@@ -170,8 +170,9 @@ void Aggiungi(voce& v, char letto) {
 // dell'ingresso; lo spazio che la chiude resta nell'ingresso. Di una voce
 // che non è un numero si legge solo quanto basta a mostrarla, di un numero
 // solo finché non è certamente fuori da int32. `finita` dice se la voce è
-// finita con l'ingresso.
-voce Scansiona(std::streambuf& flusso, const std::ctype<char>& tipi, bool& finita) {
+// finita con l'ingresso. Ciò che se ne tiene si aggiunge anche ad `aperta`,
+// se non è nullo.
+voce Scansiona(std::streambuf& flusso, const std::ctype<char>& tipi, bool& finita, domanda_aperta* aperta) {
     using tratti = std::char_traits<char>;
     voce v;
     tratti::int_type c = flusso.sgetc();
@@ -183,6 +184,9 @@ voce Scansiona(std::streambuf& flusso, const std::ctype<char>& tipi, bool& finit
         Aggiungi(v, letto);
         if (v.testo.size() < tenuti) {
             v.testo += letto;
+            if (aperta != nullptr) {
+                aperta->in_lettura += letto;
+            }
         } else if (!v.numero) {
             break;  // già abbastanza da mostrare: il resto non cambia il messaggio
         }
@@ -197,8 +201,10 @@ voce Scansiona(std::streambuf& flusso, const std::ctype<char>& tipi, bool& finit
 }
 
 // Legge una voce intera, saltando gli spazi che la precedono, e la giudica.
-// Un guasto della voce nomina la data (`nome`); uno della lettura no.
-campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, const char* nome, campo quale) {
+// Un guasto della voce nomina la data (`nome`); uno della lettura no. Una
+// voce accettata passa da `aperta->in_lettura` ad `aperta->voci`.
+campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, const char* nome, campo quale,
+                       domanda_aperta* aperta) {
     ingresso >> std::ws;
     if (ingresso.bad()) {
         return {0, errore_lettura};
@@ -207,7 +213,7 @@ campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, con
         return {0, nome + (finito + std::string(Testi(quale).complemento))};
     }
     bool finita = false;
-    const voce letta = Scansiona(*ingresso.rdbuf(), tipi, finita);
+    const voce letta = Scansiona(*ingresso.rdbuf(), tipi, finita, aperta);
     // Come l'estrazione: la fine dell'ingresso resta segnata, così la
     // lettura seguente non chiede altro a un terminale dopo un Ctrl-D.
     if (finita) {
@@ -216,16 +222,21 @@ campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, con
             return {0, errore_lettura};
         }
     }
-    return Giudica(letta, nome, quale);
+    campo_letto giudicato = Giudica(letta, nome, quale);
+    if (aperta != nullptr && giudicato.guasto.empty()) {
+        aperta->voci += Mostra(letta.testo) + " ";
+        aperta->in_lettura.clear();
+    }
+    return giudicato;
 }
 
 // Legge giorno, mese e anno, poi controlla la data appena completa, che
 // in un guasto si chiama `nome`.
-data_letta LeggiData(std::istream& ingresso, const char* nome) {
+data_letta LeggiData(std::istream& ingresso, const char* nome, domanda_aperta* aperta) {
     const auto& tipi = std::use_facet<std::ctype<char>>(ingresso.getloc());
     std::int32_t valori[3] = {};
     for (const campo c : campi) {
-        campo_letto letto = LeggiCampo(ingresso, tipi, nome, c);
+        campo_letto letto = LeggiCampo(ingresso, tipi, nome, c, aperta);
         if (!letto.guasto.empty()) {
             return {data{}, letto.guasto};
         }
@@ -278,13 +289,16 @@ int UscitaNonScritta(std::ostream& errori) {
     return Segnala(errori, errore_scrittura);
 }
 
-int Dialogo(std::istream& ingresso, std::ostream& uscita, std::ostream& errori) {
+int Dialogo(std::istream& ingresso, std::ostream& uscita, std::ostream& errori, domanda_aperta* aperta) {
     data date[2] = {};
     for (std::size_t i = 0; i < 2; ++i) {
+        if (aperta != nullptr) {
+            *aperta = {testi_date[i].domanda, {}, {}};
+        }
         if (!Scrivi(uscita, testi_date[i].domanda)) {
             return UscitaNonScritta(errori);
         }
-        const data_letta letta = LeggiData(ingresso, testi_date[i].nome);
+        const data_letta letta = LeggiData(ingresso, testi_date[i].nome, aperta);
         if (!letta.guasto.empty()) {
             return Segnala(errori, letta.guasto);
         }

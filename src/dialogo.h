@@ -7,6 +7,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "schermo.h"
+
 // Una riga d'errore, a capo compreso, ha al più tanti byte.
 inline constexpr std::size_t riga_errore_massima = 400;
 
@@ -28,7 +30,10 @@ inline constexpr std::size_t riga_errore_massima = 400;
 // non riuscita su `uscita` producono invece una sola riga su `errori`,
 // scritta con una sola operazione.
 // Restituisce lo stato di uscita: 0 se il risultato è stato scritto, 1 altrimenti.
-int Dialogo(std::istream& ingresso, std::ostream& uscita, std::ostream& errori);
+//
+// Se `aperta` non è nullo, vi tiene la domanda che attende risposta e ciò
+// che ne ha letto, finché la sua data non è completa.
+int Dialogo(std::istream& ingresso, std::ostream& uscita, std::ostream& errori, domanda_aperta* aperta = nullptr);
 
 // Scrive su `errori` la riga di una scrittura non riuscita sull'uscita, come
 // Dialogo, e restituisce lo stato di uscita, 1.

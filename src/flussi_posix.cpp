@@ -205,7 +205,7 @@ int Chiudi(void* destinazione) {
 
 const chiamate_posix del_sistema{::read, ::write, ::poll, ::close, ::ppoll};
 
-std::size_t InAttesa(void* sorgente) {
+std::size_t InAttesa(const void* sorgente) {
     int quanti = 0;
     // Su un terminale FIONREAD non fallisce; 0 è ciò che si sa se fallisse.
     if (ioctl(static_cast<const descrittore*>(sorgente)->fd, FIONREAD, &quanti) != 0 || quanti < 0) {
@@ -224,29 +224,39 @@ void Scarta(const void* ingresso) {
     }
 }
 
+namespace {
+
+// Il terminale di `fd`, se lo è.
+bool Terminale(int fd, terminale_schermo& t) {
+    struct stat visto = {};
+    if (isatty(fd) != 1 || fstat(fd, &visto) != 0) {
+        return false;
+    }
+    t = {visto.st_rdev, DiControllo(fd)};
+    return true;
+}
+
+}  // namespace
+
 flussi_sullo_schermo SulloSchermo() {
     flussi_sullo_schermo visti;
     termios modi = {};
-    const bool ingresso_terminale = tcgetattr(0, &modi) == 0;
-    visti.canonico = ingresso_terminale && (modi.c_lflag & static_cast<tcflag_t>(ICANON)) != 0;
-    int fd = 2;
-    if (isatty(fd) != 1) {
-        fd = 1;
-    }
-    struct stat schermo_stat = {};
-    if (isatty(fd) != 1 || fstat(fd, &schermo_stat) != 0) {
-        return visti;
-    }
-    const terminale_schermo schermo{schermo_stat.st_rdev, DiControllo(fd)};
-    visti.ingresso = StessoTerminale(0, schermo);
+    visti.terminale = tcgetattr(0, &modi) == 0;
+    visti.canonico = visti.terminale && (modi.c_lflag & static_cast<tcflag_t>(ICANON)) != 0;
     // L'uscita sola su un terminale non ha un cursore da seguire: vi compare
     // solo ciò che scrive il programma.
-    if (fd == 1 && !visti.ingresso) {
-        return visti;
+    int fd = 1;
+    terminale_schermo schermo = {};
+    if (!Terminale(1, schermo) || !StessoTerminale(0, schermo)) {
+        fd = 2;
+        if (!Terminale(2, schermo)) {
+            return visti;
+        }
     }
     visti.c_e = true;
-    visti.errori = fd == 2;
-    visti.uscita = fd == 1 || StessoTerminale(1, schermo);
+    visti.ingresso = StessoTerminale(0, schermo);
+    visti.uscita = StessoTerminale(1, schermo);
+    visti.errori = StessoTerminale(2, schermo);
     if (visti.ingresso) {
         visti.eco_dei_battuti = Eco(modi.c_lflag);
     }

@@ -62,15 +62,16 @@ int Chiudi(void* destinazione);
 void Restituisci(const void* ingresso, std::size_t non_usati);
 
 // Quali dei descrittori 0, 1 e 2 compaiono sullo schermo (schermo.h), e
-// come. Lo schermo è il terminale dello standard error; se lo standard
-// error non è un terminale, quello dello standard output, se anche
-// l'ingresso vi si batte. Ogni descrittore si interroga una volta sola.
+// come. Lo schermo è il terminale su cui si battono le date e si leggono le
+// domande, se ce n'è uno; se no quello dello standard error. Ogni
+// descrittore si interroga una volta sola.
 struct flussi_sullo_schermo {
     bool c_e = false;                    // c'è uno schermo
     bool errori = false;                 // lo standard error è lo schermo
     bool ingresso = false;               // lo standard input è lo schermo
     bool uscita = false;                 // lo standard output è lo schermo
     eco eco_dei_battuti = eco::nessuna;  // che cosa lo schermo mostra di ciò che si batte
+    bool terminale = false;              // lo standard input è un terminale
     bool canonico = false;               // lo standard input è un terminale in modo canonico
     bool elaborato = true;               // lo schermo trasforma \n in \r\n
 };
@@ -84,7 +85,7 @@ void RileggiLoSchermo(schermo& s);
 // Quanti byte attendono di essere letti da `sorgente`, un descrittore di un
 // terminale: in modo canonico solo le righe già chiuse da Invio; 0 se non
 // si sa.
-std::size_t InAttesa(void* sorgente);
+std::size_t InAttesa(const void* sorgente);
 
 // Scarta ciò che si è battuto su `ingresso`, un descrittore, e non è stato
 // letto: solo da un terminale e in primo piano.

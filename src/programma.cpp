@@ -15,19 +15,25 @@ int DialogoSu(const flussi_standard& flussi) {
     lettore dentro(flussi.leggi, flussi.ingresso);
     scrittore fuori(flussi.scrivi_uscita, flussi.uscita);
     scrittore sbagli(flussi.scrivi_errori, flussi.errori);
-    sbagli.sullo_schermo = flussi.errori_sullo_schermo ? flussi.lo_schermo : nullptr;
-    sbagli.prima = a_capo::sempre;
+    dentro.in_attesa = flussi.in_attesa;
     dentro.sullo_schermo = flussi.ingresso_sullo_schermo ? flussi.lo_schermo : nullptr;
+    dentro.rileggi = flussi.rileggi;
     fuori.sullo_schermo = flussi.uscita_sullo_schermo ? flussi.lo_schermo : nullptr;
     fuori.prima = a_capo::dopo_battuto;
-    if (flussi.domanda_alla_ripresa && dentro.sullo_schermo != nullptr && fuori.sullo_schermo != nullptr) {
-        dentro.domanda = &fuori;
-        fuori.risposte = &dentro;
+    sbagli.sullo_schermo = flussi.errori_sullo_schermo ? flussi.lo_schermo : nullptr;
+    sbagli.prima = a_capo::sempre;
+    // Prima di ogni consegna sullo schermo si legge ciò che vi attende, che
+    // prima della riga d'errore è tutto: dopo si scarterebbe comunque.
+    if (dentro.sullo_schermo != nullptr) {
+        fuori.dallo_schermo = fuori.sullo_schermo != nullptr ? &dentro : nullptr;
+        sbagli.dallo_schermo = sbagli.sullo_schermo != nullptr ? &dentro : nullptr;
+        sbagli.tutta_l_attesa = true;
     }
-    // Prima della riga d'errore si legge ciò che attende, che dopo si
-    // scarterebbe: così si sa se la riga battuta è finita con un Invio.
-    if (dentro.sullo_schermo != nullptr && sbagli.sullo_schermo != nullptr) {
-        sbagli.da_vuotare = &dentro;
+    domanda_aperta aperta;
+    if (flussi.domanda_alla_ripresa) {
+        dentro.aperta = &aperta;
+        dentro.ridisegna = flussi.scrivi_uscita;
+        dentro.verso = flussi.uscita;
     }
     if (flussi.per_prelievo != 0) {
         dentro.per_prelievo = std::min(flussi.per_prelievo, sizeof dentro.blocco);
@@ -36,23 +42,32 @@ int DialogoSu(const flussi_standard& flussi) {
     dentro.flusso = &ingresso;
     std::ostream uscita(&fuori);
     std::ostream errori(&sbagli);
-    int stato = Dialogo(ingresso, uscita, errori);
+    int stato = Dialogo(ingresso, uscita, errori, dentro.aperta != nullptr ? &aperta : nullptr);
     // Certi file system segnalano una scrittura non riuscita solo alla chiusura.
     if (stato == 0 && flussi.chiudi_uscita != nullptr && flussi.chiudi_uscita(flussi.uscita) != 0) {
         stato = UscitaNonScritta(errori);
     }
-    // Dopo il risultato il primo byte non letto, se c'è, è quello che chiude
-    // l'ultima voce: è usato anche lui.
-    if (stato == 0 && flussi.restituisci != nullptr && dentro.NonLetti() > 1) {
-        flussi.restituisci(flussi.ingresso, dentro.NonLetti() - 1);
+    if (stato == 0) {
+        // Dopo il risultato il primo byte non letto, se c'è, è quello che
+        // chiude l'ultima voce: è usato anche lui.
+        if (flussi.restituisci != nullptr && dentro.NonLetti() > 1) {
+            flussi.restituisci(flussi.ingresso, dentro.NonLetti() - 1);
+        }
+        // Ciò che si è battuto sulla riga della sesta voce era per il
+        // programma: la shell non lo esegue.
+        (void)dentro.LeggiLaRiga();
+        return stato;
     }
-    // Con la riga d'errore altrove la domanda resta sullo schermo: la riga
-    // si chiude, perché ciò che segue (la shell) cominci al margine.
-    if (stato != 0 && sbagli.sullo_schermo == nullptr && fuori.sullo_schermo != nullptr) {
-        dentro.VuotaLAttesa();
+    // Ogni riga che l'uscita ha cominciato finisce, anche la domanda che
+    // attendeva: sullo schermo, se la riga d'errore va altrove, perché ciò
+    // che segue (la shell) cominci al margine; altrove con un \n.
+    if (fuori.sullo_schermo == nullptr || sbagli.sullo_schermo == nullptr) {
+        if (fuori.dallo_schermo != nullptr) {
+            dentro.VuotaLAttesa();
+        }
         fuori.ChiudiLaRiga();
     }
-    if (stato != 0 && flussi.scarta_ingresso != nullptr) {
+    if (flussi.scarta_ingresso != nullptr) {
         flussi.scarta_ingresso(flussi.ingresso);
     }
     return stato;

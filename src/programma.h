@@ -28,11 +28,17 @@ struct flussi_standard {
     bool uscita_sullo_schermo = false;
     bool errori_sullo_schermo = false;
     // Dopo uno stop la domanda si consegna di nuovo, con le voci già
-    // battute (flussi.h, `ripreso`). Precondizione: l'ingresso e l'uscita
+    // lette (flussi.h, `ripreso`). Precondizione: l'ingresso e l'uscita
     // sono sullo schermo.
     bool domanda_alla_ripresa = false;
+    // Dopo uno stop rilegge i modi dello schermo (schermo.h).
+    void (*rileggi)(schermo& s) = nullptr;
     // Quanti byte chiede ogni prelievo; 0 per un buffer intero.
     std::size_t per_prelievo = 0;
+    // Quanti byte attendono, se l'ingresso è un terminale: dopo la sesta
+    // voce se ne legge il resto della riga, battuto per il programma; sullo
+    // schermo se ne segue l'eco.
+    attesa in_attesa = nullptr;
     chiusura chiudi_uscita = nullptr;  // dopo il risultato
     // Dopo il risultato restituisce a chi legge dopo i `non_usati` byte
     // prelevati dopo quello che chiude l'ultima voce, dove si può (da un

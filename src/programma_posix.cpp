@@ -16,11 +16,6 @@ flussi_standard FlussiPosix(descrittori_standard& d, const flussi_sullo_schermo&
     d.lo_schermo.elaborato = visti.elaborato;
     d.lo_schermo.eco_dei_battuti = visti.eco_dei_battuti;
     d.lo_schermo.canonico = visti.canonico;
-    if (visti.ingresso) {
-        d.lo_schermo.in_attesa = InAttesa;
-        d.lo_schermo.sorgente = &d.ingresso;
-        d.lo_schermo.rileggi = RileggiLoSchermo;
-    }
     return {
         .leggi = Preleva,
         .ingresso = &d.ingresso,
@@ -33,9 +28,12 @@ flussi_standard FlussiPosix(descrittori_standard& d, const flussi_sullo_schermo&
         .uscita_sullo_schermo = visti.uscita,
         .errori_sullo_schermo = visti.errori,
         .domanda_alla_ripresa = domande_sullo_schermo,
-        // Da un terminale in modo canonico un byte alla volta: ciò che segue
-        // l'ultima voce resta alla shell, comunque il terminale lo consegni.
-        .per_prelievo = visti.canonico ? 1U : 0U,
+        .rileggi = visti.ingresso ? RileggiLoSchermo : nullptr,
+        // Da un terminale, in ogni modo, un byte alla volta: ciò che segue
+        // la riga dell'ultima voce resta alla shell, comunque il terminale
+        // lo consegni.
+        .per_prelievo = visti.terminale ? 1U : 0U,
+        .in_attesa = visti.terminale ? InAttesa : nullptr,
         .chiudi_uscita = Chiudi,
         .restituisci = Restituisci,
         .scarta_ingresso = Scarta,

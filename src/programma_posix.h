@@ -20,7 +20,7 @@ struct descrittori_standard {
 
 // I flussi del dialogo sopra `d`, con le operazioni di flussi_posix.h e le
 // `chiamate`, come li ha visti `visti`: lo schermo ne prende i modi, e da un
-// terminale in modo canonico si preleva un byte alla volta. Chi batte le
+// terminale si preleva un byte alla volta. Chi batte le
 // date sullo schermo e vi legge le domande le rivede dopo uno stop
 // (`domanda_alla_ripresa`, e `d.ingresso.alla_ripresa`): allora, prima del
 // dialogo, si chiama SegnalaLaRipresa.

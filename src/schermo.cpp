@@ -1,49 +1,19 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 gli autori di giorni
-// Il cursore dello schermo come macchina: gli eventi di schermo.h si
-// traducono in mosse, e la tabella `mosse` dice dove ciascuna lo porta.
+// Il cursore dello schermo: gli eventi di schermo.h, e le scritture che ne
+// seguono.
 #include "schermo.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <string>
+
+#include "mostra.h"
 
 namespace {
 
-// Le mosse in cui si traduce ogni evento (schermo.h).
-enum class mossa : std::uint8_t {
-    a_capo,  // all'inizio di una riga nuova
-    scende,  // su una riga nuova, ma nella colonna di prima
-    scritto,
-    battuto,
-    invii,  // soli Invio senza elaborazione: scendono, ma dal margine vi restano
-};
-
-// Dove porta ogni mossa (le righe, nell'ordine di `mossa`) da ogni stato
-// (le colonne, nell'ordine di `cursore`).
-constexpr cursore al_margine = cursore::al_margine;
-constexpr cursore sotto = cursore::sotto;
-constexpr cursore mosse[][4] = {
-    {al_margine, al_margine, al_margine, al_margine},
-    {sotto, sotto, sotto, sotto},
-    {cursore::dopo_uscita, cursore::dopo_uscita, cursore::dopo_uscita, cursore::dopo_uscita},
-    {cursore::dopo_battuto, cursore::dopo_battuto, cursore::dopo_battuto, cursore::dopo_battuto},
-    {al_margine, sotto, sotto, sotto},
-};
-
-void Muovi(schermo& s, mossa m) {
-    s.dove = mosse[static_cast<std::size_t>(m)][static_cast<std::size_t>(s.dove)];
-}
-
-// La mossa dell'eco `visto`, non vuota: l'eco di \r è ^M (ECHOCTL, il
-// predefinito), quindi solo \n va a capo.
-mossa DellEco(std::string_view visto, bool elaborato) {
-    if (!visto.ends_with('\n')) {
-        return mossa::battuto;
-    }
-    if (elaborato) {
-        return mossa::a_capo;
-    }
-    return visto.find_first_not_of('\n') == std::string_view::npos ? mossa::invii : mossa::scende;
+// Soli Invio senza elaborazione: scendono, ma dal margine vi restano.
+cursore DopoGliInvii(cursore dove) {
+    return dove == cursore::al_margine ? cursore::al_margine : cursore::sotto;
 }
 
 // Ciò che lo schermo mostra di `letti`, i byte di una lettura.
@@ -60,25 +30,42 @@ std::string_view Mostrato(std::string_view letti, eco eco_dei_battuti) {
     return letti;
 }
 
-// Fuori dal modo canonico anche \n è un carattere di controllo, e la sua
-// eco è ^J: il cursore resta sulla riga.
+// L'eco di `letti`. Quella di \r è ^M (ECHOCTL, il predefinito): solo \n va a capo.
 void Eco(schermo& s, std::string_view letti) {
-    std::string_view visto = Mostrato(letti, s.eco_dei_battuti);
-    if (!s.canonico && visto.ends_with('\n')) {
-        visto = "^J";
+    const std::string_view visto = Mostrato(letti, s.eco_dei_battuti);
+    if (visto.empty()) {
+        return;
     }
-    if (!visto.empty()) {
-        Muovi(s, DellEco(visto, s.elaborato));
+    if (!visto.ends_with('\n')) {
+        s.dove = cursore::dopo_battuto;
+    } else if (s.elaborato) {
+        s.dove = cursore::al_margine;
+    } else if (visto.find_first_not_of('\n') == std::string_view::npos) {
+        s.dove = DopoGliInvii(s.dove);
+    } else {
+        s.dove = cursore::sotto;
     }
+}
+
+bool VaACapo(a_capo prima, cursore dove) {
+    switch (prima) {
+        case a_capo::mai:
+            return false;
+        case a_capo::dopo_battuto:
+            return dove == cursore::dopo_battuto || dove == cursore::sotto;
+        case a_capo::sempre:
+            break;
+    }
+    return dove != cursore::al_margine;
 }
 
 }  // namespace
 
 void DopoLUscita(schermo& s, std::string_view consegnato) {
-    if (consegnato.ends_with(s.elaborato ? "\n" : "\r\n") || consegnato.ends_with('\r')) {
-        Muovi(s, mossa::a_capo);
+    if (consegnato.ends_with(s.elaborato ? "\n" : "\r\n")) {
+        s.dove = cursore::al_margine;
     } else {
-        Muovi(s, consegnato.ends_with('\n') ? mossa::scende : mossa::scritto);
+        s.dove = consegnato.ends_with('\n') ? cursore::sotto : cursore::dopo_uscita;
     }
 }
 
@@ -92,25 +79,62 @@ void DopoLaLettura(schermo& s, std::string_view letti) {
 
 // In modo canonico ciò che attende sono righe intere: se se n'è aggiunta
 // qualcuna, il cursore è dopo il suo Invio, se lo schermo lo mostra.
-void DopoLaCoda(schermo& s) {
-    if (s.in_attesa == nullptr) {
-        return;
-    }
-    const std::size_t attesa = s.in_attesa(s.sorgente);
-    if (s.canonico && attesa > s.gia_mostrati && s.eco_dei_battuti != eco::nessuna) {
+void DopoLaCoda(schermo& s, std::size_t in_attesa) {
+    if (s.canonico && in_attesa > s.gia_mostrati && s.eco_dei_battuti != eco::nessuna) {
         if (s.elaborato) {
-            Muovi(s, mossa::a_capo);
+            s.dove = cursore::al_margine;
         } else {
-            Muovi(s, s.eco_dei_battuti == eco::solo_a_capo ? mossa::invii : mossa::scende);
+            s.dove = s.eco_dei_battuti == eco::solo_a_capo ? DopoGliInvii(s.dove) : cursore::sotto;
         }
     }
-    s.gia_mostrati = attesa;
+    s.gia_mostrati = in_attesa;
 }
 
 void DopoLaRipresa(schermo& s) {
-    Muovi(s, mossa::a_capo);
+    s.dove = cursore::al_margine;
 }
 
 void DopoLInvioDellaConsole(schermo& s) {
-    Muovi(s, mossa::a_capo);
+    s.dove = cursore::al_margine;
+}
+
+std::string_view Margine(const schermo& s) {
+    switch (s.dove) {
+        case cursore::al_margine:
+            return {};
+        case cursore::sotto:
+            return "\r";
+        case cursore::dopo_uscita:
+        case cursore::dopo_battuto:
+            break;
+    }
+    return s.elaborato ? "\n" : "\r\n";
+}
+
+std::string PerLoSchermo(const schermo& s, a_capo prima, std::string_view dati) {
+    std::string con;
+    if (VaACapo(prima, s.dove)) {
+        con = Margine(s);
+    }
+    if (s.elaborato) {
+        return con.append(dati);
+    }
+    con.reserve(con.size() + dati.size() + 2);
+    for (std::size_t i = 0; i < dati.size(); ++i) {
+        const bool dopo_un_ritorno = i > 0 ? dati[i - 1] == '\r' : con.ends_with('\r');
+        if (dati[i] == '\n' && !dopo_un_ritorno) {
+            con += '\r';
+        }
+        con += dati[i];
+    }
+    return con;
+}
+
+// Dal margine: dopo uno stop la shell ha scritto le sue righe, e la domanda
+// non è più sullo schermo.
+std::string Ridisegno(const domanda_aperta& aperta) {
+    if (aperta.domanda.empty()) {
+        return {};
+    }
+    return "\r" + std::string(aperta.domanda) + aperta.voci + Mostra(aperta.in_lettura);
 }

@@ -3,13 +3,17 @@
 #pragma once
 
 // Lo schermo: il terminale su cui si svolge il dialogo, come lo vede chi lo
-// guarda. Le consegne del programma e l'eco di ciò che si batte ne spostano
-// il cursore; la riga d'errore e il risultato dopo un testo battuto senza
-// Invio cominciano al suo margine sinistro. L'eco di ciò che si batte
-// arriva quando lo si batte, non quando il programma lo legge.
+// guarda. Qui stanno il cursore, gli eventi che lo spostano e le poche
+// scritture che ne seguono: il margine prima di una consegna, il ritorno
+// alla prima colonna senza elaborazione dell'uscita, la domanda mostrata di
+// nuovo dopo uno stop. Ciò che serve sapere dal sistema (i modi del
+// terminale, quanti byte attendono) arriva come valore: qui non si chiama
+// nulla. L'eco di ciò che si batte arriva quando lo si batte, non quando il
+// programma lo legge.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Dove sta il cursore dello schermo.
@@ -32,6 +36,13 @@ enum class eco : std::uint8_t {
     tutto
 };
 
+// Quando una consegna sullo schermo va prima al margine.
+enum class a_capo : std::uint8_t {
+    mai,
+    dopo_battuto,  // se il cursore segue un testo battuto senza Invio
+    sempre         // se il cursore non è già al margine
+};
+
 struct schermo {
     // Lo cambiano soltanto gli eventi qui sotto.
     cursore dove = cursore::al_margine;
@@ -42,33 +53,35 @@ struct schermo {
     // L'ingresso è in modo canonico: ciò che attende di essere letto sono
     // righe intere, chiuse da Invio (o consegnate da Ctrl-D).
     bool canonico = true;
-    // Se l'ingresso è lo schermo e lo mostra: quanti byte aspettano di
-    // essere letti, o 0 se non si sa.
-    std::size_t (*in_attesa)(void* sorgente) = nullptr;
-    void* sorgente = nullptr;
     // Byte in attesa all'ultima uscita sullo schermo: la loro eco è venuta
     // prima, e leggerli non sposta il cursore.
     std::size_t gia_mostrati = 0;
-    // Dopo uno stop legge di nuovo i modi del terminale (eco_dei_battuti,
-    // canonico, elaborato), che la shell può aver cambiato; nullo se non si può.
-    void (*rileggi)(schermo& s) = nullptr;
 };
 
-// Gli eventi che spostano il cursore, e dove lo portano da ogni stato
-// (schermo.cpp ne fa una tabella: `mosse`). «Raw» è senza elaborazione
+// La domanda a cui il dialogo attende risposta, e ciò che ne ha letto: dopo
+// uno stop lo schermo la mostra di nuovo da qui, e solo da qui.
+struct domanda_aperta {
+    std::string_view domanda;  // vuota se nessuna domanda attende
+    // Le voci già lette della sua data, come le mostra una riga d'errore,
+    // ciascuna seguita dallo spazio che l'ha chiusa.
+    std::string voci;
+    // I byte letti della voce che non è ancora finita.
+    std::string in_lettura;
+};
+
+// Gli eventi che spostano il cursore. «Raw» è senza elaborazione
 // dell'uscita; ogni riga vale per ogni stato di partenza, salvo dove dice.
 //
 //   evento                                    | il cursore va
 //   ------------------------------------------+----------------------------
 //   DopoLUscita, un testo che finisce:        |
-//     con \r\n, con \n elaborato, con \r      | al_margine
+//     con \r\n, o con \n elaborato            | al_margine
 //     con \n raw                              | sotto
 //     con altro                               | dopo_uscita
 //   DopoLaLettura, l'eco di ciò che si legge  |
 //   come lo schermo la mostra:                |
 //     nessuna                                 | dov'era
-//     senza Invio (fuori dal modo canonico    | dopo_battuto
-//     anche dopo \n: la sua eco è ^J)         |
+//     senza Invio                             | dopo_battuto
 //     con Invio, elaborato                    | al_margine
 //     soli Invio, raw                         | al_margine se vi era,
 //                                             | se no sotto
@@ -80,20 +93,38 @@ struct schermo {
 //                                             | ha lasciato la sua riga
 //   DopoLInvioDellaConsole, Windows chiude    | al_margine
 //   con l'Invio la riga del Ctrl-Z            |
+//
+// L'Invio arriva come \n anche fuori dal modo canonico (icrnl), e il
+// terminale ne mostra un a capo. Un Ctrl-J battuto, che si legge uguale, si
+// mostra ^J sulla stessa riga: chi legge non li distingue, e suppone
+// l'Invio, il tasto che si preme.
 
-// Il programma ha consegnato `consegnato` allo schermo.
+// Il programma ha consegnato `consegnato`, non vuoto, allo schermo.
 void DopoLUscita(schermo& s, std::string_view consegnato);
 
 // Si sono letti `letti`, battuti sullo schermo: la loro eco, se non è già
 // venuta prima dell'ultima uscita (DopoLaCoda).
 void DopoLaLettura(schermo& s, std::string_view letti);
 
-// Prima di un'uscita: ciò che attende di essere letto è già comparso, e
-// il cursore è dopo l'ultima riga in attesa. Senza `in_attesa` nulla.
-void DopoLaCoda(schermo& s);
+// Prima di un'uscita `in_attesa` byte attendono di essere letti: la loro
+// eco è già comparsa, e il cursore è dopo l'ultima riga in attesa.
+void DopoLaCoda(schermo& s, std::size_t in_attesa);
 
 // Il processo riprende in primo piano dopo uno stop.
 void DopoLaRipresa(schermo& s);
 
 // La console di Windows ha mostrato l'Invio della riga che finisce l'ingresso.
 void DopoLInvioDellaConsole(schermo& s);
+
+// Ciò che porta il cursore al margine; vuoto se vi è già.
+std::string_view Margine(const schermo& s);
+
+// I byte da consegnare allo schermo per `dati`: prima il margine, se
+// `prima` lo chiede da dove sta il cursore; senza elaborazione dell'uscita
+// ogni \n vi esce come \r\n, perché ogni riga chiusa finisca al margine.
+std::string PerLoSchermo(const schermo& s, a_capo prima, std::string_view dati);
+
+// La domanda aperta com'era sullo schermo, dal margine: il testo della
+// domanda, poi le voci lette, poi la voce a metà come la mostra una riga
+// d'errore. Vuoto se nessuna domanda attende.
+std::string Ridisegno(const domanda_aperta& aperta);

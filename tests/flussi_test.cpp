@@ -35,10 +35,11 @@ std::ptrdiff_t ConsegnaFinta(void* destinazione, std::string_view dati) {
     return static_cast<std::ptrdiff_t>(presi);
 }
 
-// Ogni prelievo dà la prossima riga.
+// Ogni prelievo dà al più il resto della riga corrente.
 struct sorgente_finta {
     std::vector<std::string> righe;
     std::size_t date = 0;
+    std::size_t pos = 0;  // nella riga corrente
 };
 
 std::ptrdiff_t PrelievoFinto(void* sorgente, char* blocco, std::size_t capienza) {
@@ -46,9 +47,13 @@ std::ptrdiff_t PrelievoFinto(void* sorgente, char* blocco, std::size_t capienza)
     if (s.date == s.righe.size()) {
         return 0;
     }
-    const std::string& riga = s.righe[s.date++];
-    const std::size_t n = std::min(riga.size(), capienza);
-    riga.copy(blocco, n);
+    const std::string& riga = s.righe[s.date];
+    const std::size_t n = riga.copy(blocco, capienza, s.pos);
+    s.pos += n;
+    if (s.pos == riga.size()) {
+        ++s.date;
+        s.pos = 0;
+    }
     return static_cast<std::ptrdiff_t>(n);
 }
 
@@ -96,14 +101,13 @@ struct terminale_finto {
     eco eco_dei_battuti = eco::tutto;
 };
 
-// cppcheck-suppress constParameterCallback ; ha la forma di schermo::in_attesa
-std::size_t InCodaFinta(void* sorgente) {
+std::size_t InCodaFinta(const void* sorgente) {
     const auto& s = *static_cast<const sorgente_finta*>(sorgente);
     std::size_t quanti = 0;
     for (std::size_t i = s.date; i < s.righe.size(); ++i) {
         quanti += s.righe[i].size();
     }
-    return quanti;
+    return quanti - (s.date < s.righe.size() ? s.pos : 0);
 }
 
 // Scrive la domanda, legge tutto, poi scrive `testo` sugli errori o
@@ -123,10 +127,6 @@ std::string UltimaConsegna(const terminale_finto& t, bool sugli_errori, const st
         in_coda.push_back(t.righe[date]);
     }
     sorgente_finta ingresso_finto{in_coda};
-    if (t.ingresso_sullo_schermo) {
-        lo_schermo.in_attesa = InCodaFinta;
-        lo_schermo.sorgente = &ingresso_finto;
-    }
     scrittore fuori(ConsegnaFinta, &uscita_finta);
     scrittore sbagli(ConsegnaFinta, &errori_finti);
     lettore dentro(PrelievoFinto, &ingresso_finto);
@@ -134,7 +134,13 @@ std::string UltimaConsegna(const terminale_finto& t, bool sugli_errori, const st
     sbagli.prima = a_capo::sempre;
     fuori.sullo_schermo = t.uscita_sullo_schermo ? &lo_schermo : nullptr;
     fuori.prima = a_capo::dopo_battuto;
-    dentro.sullo_schermo = t.ingresso_sullo_schermo ? &lo_schermo : nullptr;
+    if (t.ingresso_sullo_schermo) {
+        dentro.in_attesa = InCodaFinta;
+        dentro.sullo_schermo = &lo_schermo;
+        fuori.dallo_schermo = t.uscita_sullo_schermo ? &dentro : nullptr;
+        sbagli.dallo_schermo = &dentro;
+        sbagli.tutta_l_attesa = true;
+    }
     std::ostream uscita(&fuori);
     std::ostream errori(&sbagli);
     std::istream ingresso(&dentro);
@@ -226,38 +232,19 @@ TEST(Scrittore, UnBufferPienoCheNonSiConsegna) {
     EXPECT_TRUE(uscita.bad());
 }
 
-// Alla ripresa dopo uno stop la domanda si consegna di nuovo, dal margine;
-// senza schermo, o prima di ogni domanda, nulla.
-TEST(Scrittore, RipeteLaDomanda) {
-    schermo lo_schermo;
-    destinazione_finta d;
-    scrittore fuori(ConsegnaFinta, &d);
-    fuori.RiscriviLaDomanda("");
-    EXPECT_TRUE(d.consegne.empty());
-    fuori.sullo_schermo = &lo_schermo;
-    fuori.RiscriviLaDomanda("");
-    EXPECT_TRUE(d.consegne.empty());
-    std::ostream uscita(&fuori);
-    uscita << "Giorni: 1\nSeconda data (gg mm " << std::flush << "aaaa): " << std::flush;
-    lo_schermo.dove = cursore::dopo_battuto;
-    fuori.RiscriviLaDomanda("");
-    EXPECT_EQ(d.consegne.back(), "\rSeconda data (gg mm aaaa): ");
-    EXPECT_EQ(lo_schermo.dove, cursore::dopo_uscita);
-}
-
 // Un lettore chiede a ogni prelievo al più `per_prelievo` byte; una ripresa
-// non è la fine dell'ingresso: ripete la domanda e preleva ancora.
+// non è la fine dell'ingresso: mostra di nuovo la domanda aperta, dal
+// margine, con le voci lette e quella a metà come le mostra una riga
+// d'errore, e preleva ancora.
 TEST(Lettore, UnByteAllaVoltaEDopoUnaRipresa) {
     struct sorgente_con_ripresa {
         bool ripreso = false;
         std::vector<std::size_t> capienze;
     } sorgente;
     destinazione_finta d;
-    scrittore fuori(ConsegnaFinta, &d);
     schermo lo_schermo;
-    fuori.sullo_schermo = &lo_schermo;
-    std::ostream uscita(&fuori);
-    uscita << "Prima data (gg mm aaaa): " << std::flush;
+    lo_schermo.dove = cursore::dopo_battuto;
+    const domanda_aperta aperta{"Prima data (gg mm aaaa): ", "1 1 ", "20\x1b[2J"};
     lettore dentro(
         [](void* s, char* blocco, std::size_t capienza) -> std::ptrdiff_t {
             auto& sc = *static_cast<sorgente_con_ripresa*>(s);
@@ -271,11 +258,31 @@ TEST(Lettore, UnByteAllaVoltaEDopoUnaRipresa) {
         },
         &sorgente);
     dentro.per_prelievo = 1;
-    dentro.domanda = &fuori;
+    dentro.sullo_schermo = &lo_schermo;
+    dentro.aperta = &aperta;
+    dentro.ridisegna = ConsegnaFinta;
+    dentro.verso = &d;
     std::istream ingresso(&dentro);
     EXPECT_EQ(ingresso.get(), '7');
     EXPECT_EQ(sorgente.capienze, (std::vector<std::size_t>{1, 1}));
-    EXPECT_EQ(d.consegne, (std::vector<std::string>{"Prima data (gg mm aaaa): ", "\rPrima data (gg mm aaaa): "}));
+    EXPECT_EQ(d.consegne, (std::vector<std::string>{"\rPrima data (gg mm aaaa): 1 1 20\\x1b[2J"}));
+}
+
+// Dopo un errore l'uscita che non è sullo schermo finisce la riga
+// cominciata, e solo quella.
+TEST(Scrittore, ChiudeLaRigaCominciata) {
+    for (const auto& [scritto, consegne] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"", {}},
+             {"Prima data (gg mm aaaa): ", {"Prima data (gg mm aaaa): ", "\n"}},
+             {"riga\n", {"riga\n"}},
+         }) {
+        destinazione_finta d;
+        scrittore fuori(ConsegnaFinta, &d);
+        std::ostream uscita(&fuori);
+        uscita << scritto << std::flush;
+        fuori.ChiudiLaRiga();
+        EXPECT_EQ(d.consegne, consegne) << scritto;
+    }
 }
 
 // Senza terminale degli errori la riga è quella, byte per byte.

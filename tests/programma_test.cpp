@@ -216,8 +216,10 @@ esecuzione Esegui(const std::string& ingresso, const std::vector<std::string>& a
 
 // Il programma intero attraverso pipe: stato, uscita ed errori esatti. Un
 // errore di battitura attaccato a un numero non dà mai una risposta.
+// Dopo un errore l'uscita finisce la riga della domanda: righe intere.
 TEST(Programma, AttraversoPipe) {
     const std::string risposta = std::string(domande) + "Giorni di differenza = ";
+    const std::string prima = std::string(prima_domanda) + "\n";
     const struct {
         const char* ingresso;
         std::vector<std::string> argomenti;
@@ -227,26 +229,18 @@ TEST(Programma, AttraversoPipe) {
     } casi[] = {
         {"1 1 2016\n1 1 2017\n", {}, 0, risposta + "366\n", ""},
         {"1 1 2017 1 1 2016", {"--aiuto", "1 1 1900"}, 0, risposta + "-366\n", ""},  // argomenti ignorati
-        {"1 13 2016\n",
-         {},
-         1,
-         std::string(prima_domanda),
-         "giorni: prima data: il mese deve essere tra 1 e 12, non 13\n"},
-        {"", {}, 1, std::string(prima_domanda), "giorni: prima data: l'ingresso è finito prima del giorno\n"},
+        {"1 13 2016\n", {}, 1, prima, "giorni: prima data: il mese deve essere tra 1 e 12, non 13\n"},
+        {"", {}, 1, prima, "giorni: prima data: l'ingresso è finito prima del giorno\n"},
         {"1 1 2016 1 1 2O17\n",
          {},
          1,
-         std::string(domande),
+         std::string(domande) + "\n",
          "giorni: seconda data: l'anno deve essere un numero intero, non «2O17»\n"},
-        {"1 1 2O16 1 1 2017\n",
-         {},
-         1,
-         std::string(prima_domanda),
-         "giorni: prima data: l'anno deve essere un numero intero, non «2O16»\n"},
+        {"1 1 2O16 1 1 2017\n", {}, 1, prima, "giorni: prima data: l'anno deve essere un numero intero, non «2O16»\n"},
         {"1 3 -5877590 1 1 2017\n",
          {},
          1,
-         std::string(prima_domanda),
+         prima,
          "giorni: prima data: 1 3 -5877590 non è tra 15 3 -5877590 e 17 10 5881389\n"},
         {"1 1 2016 1 1 2017 e poi basta", {}, 0, risposta + "366\n", ""},
     };
@@ -319,7 +313,7 @@ TEST(Programma, IngressoNonLeggibile) {
     };
     for (const preparazione prepara : preparazioni) {
         const scritture s = EseguiConIngresso(prepara);
-        EXPECT_EQ(s.uscita, prima_domanda);
+        EXPECT_EQ(s.uscita, std::string(prima_domanda) + "\n");
         EXPECT_EQ(s.errori, std::vector<std::string>{"giorni: impossibile leggere lo standard input\n"});
         EXPECT_EQ(s.stato, 1);
     }
@@ -342,7 +336,7 @@ TEST(Programma, LaRigaDErroreEUnaScrittura) {
     }
     riga += "…»\n";
     EXPECT_LE(riga.size(), riga_errore_massima);
-    EXPECT_EQ(s.uscita, domande);
+    EXPECT_EQ(s.uscita, std::string(domande) + "\n");
     EXPECT_EQ(s.errori, std::vector<std::string>{riga});
     EXPECT_EQ(s.stato, 1);
 }
@@ -420,7 +414,7 @@ TEST(Programma, IngressoSenzaFine) {
     for (int i = 0; i < 32; ++i) {
         zeri += "\\x00";
     }
-    EXPECT_EQ(s.uscita, prima_domanda);
+    EXPECT_EQ(s.uscita, std::string(prima_domanda) + "\n");
     EXPECT_EQ(s.errori, std::vector<std::string>{"giorni: prima data: il giorno deve essere un numero intero, non «" +
                                                  zeri + "…»\n"});
     EXPECT_EQ(s.stato, 1);
@@ -445,7 +439,7 @@ TEST(Programma, CifreSenzaFine) {
         dup2(ingresso[0], 0);
         close(ingresso[0]);
     });
-    EXPECT_EQ(s.uscita, prima_domanda);
+    EXPECT_EQ(s.uscita, std::string(prima_domanda) + "\n");
     EXPECT_EQ(s.errori, std::vector<std::string>{"giorni: prima data: il giorno deve essere tra -2147483648 e "
                                                  "2147483647, non " +
                                                  std::string(32, '9') + "…\n"});
@@ -847,8 +841,8 @@ TEST(Programma, IlMargineDelTerminale) {
          .schermo = prima + "1 1 2016 1 1 2O17\r\n" + seconda + "\r\n"},
         {.nome = "senza modo canonico, battuto avanti alla seconda domanda",
          .prepara = [] { Modi(ICANON, 0, 0); },
-         .passi = {{prima, "1 1 2016 1"}, {prima + "1 1 2016 1\r\n" + seconda, " 1 2017\n"}},
-         .schermo = prima + "1 1 2016 1\r\n" + seconda + " 1 2017^J\r\nGiorni di differenza = 366\r\n",
+         .passi = {{prima, "1 1 2016 1"}, {prima + "1 1 2016 1\r\n" + seconda, " 1 2017\r"}},
+         .schermo = prima + "1 1 2016 1\r\n" + seconda + " 1 2017\r\nGiorni di differenza = 366\r\n",
          .stato = 0},
         {.nome = "sei numeri su una riga",
          .passi = {{prima, "1 1 2016 1 1 2017\n"}},
@@ -897,7 +891,8 @@ TEST(Programma, ErroriSuUnAltroTerminaleSenzaControllo) {
     close(uscita_suo);
     std::string sugli_errori;
     std::string sull_uscita;
-    EXPECT_TRUE(AttendiOTermina(pid, uscita, sull_uscita, prima_domanda)) << sull_uscita;
+    // Sull'uscita la riga della domanda si chiude, come altrove.
+    EXPECT_TRUE(AttendiOTermina(pid, uscita, sull_uscita, std::string(prima_domanda) + "\r\n")) << sull_uscita;
     LeggiFinoAllaFine(pid, errori, sugli_errori);
     EXPECT_EQ(Attendi(pid), 1);
     EXPECT_EQ(sugli_errori, "giorni: prima data: il mese deve essere tra 1 e 12, non 13\r\n");

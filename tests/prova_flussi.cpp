@@ -80,16 +80,22 @@ ssize_t Errore(int e) {
     return -1;
 }
 
+// C'è un terminale: quello degli errori, o quello su cui si battono le date
+// e si leggono le domande, con gli errori altrove.
+bool CEUnoSchermo() {
+    return p.terminale || (p.uscita_sullo_schermo && p.da_terminale);
+}
+
 bool SulloSchermo(int fd) {
-    return p.terminale && (fd == 2 || (fd == 1 && p.uscita_sullo_schermo));
+    return (fd == 2 && p.terminale) || (fd == 1 && p.uscita_sullo_schermo && CEUnoSchermo());
 }
 
 // Un byte sullo schermo, scritto dal programma o ripetuto dal terminale:
 // senza elaborazione dell'uscita \n scende di una riga e basta; l'eco di un
-// controllo (anche di \r, e fuori dal modo canonico di \n) è ^X, come con
-// ECHOCTL, che è il predefinito.
+// controllo (anche di \r) è ^X, come con ECHOCTL, che è il predefinito.
+// L'Invio si legge \n anche fuori dal modo canonico, e va a capo.
 void Mostra(char b, bool del_programma) {
-    const bool a_capo = b == '\n' && (del_programma || p.canonico);
+    const bool a_capo = b == '\n';
     p.riga_vuota = a_capo || (p.riga_vuota && b == '\r' && del_programma);
     if (a_capo) {
         p.colonna = p.elaborato ? 0 : p.colonna;
@@ -119,7 +125,6 @@ void Mostra(char b, bool del_programma) {
 
 // Come finisce ciò che si batte tutto insieme.
 enum class battuta : std::uint8_t {
-    qualsiasi,
     // con un Invio, se ne contiene uno: il resto di una riga battuto dopo,
     // mentre il programma lavora, comparirebbe in un momento che il
     // programma non può sapere
@@ -136,7 +141,7 @@ void Battuti(std::size_t quanti, battuta come) {
     const std::string_view finora = std::string_view(p.ingresso).substr(0, fine);
     const std::size_t invio = p.elaborato ? finora.rfind('\n') : finora.find('\n', p.battuti);
     const bool righe = invio != std::string_view::npos && invio >= p.battuti;
-    if (come != battuta::qualsiasi && righe) {
+    if (righe) {
         fine = invio + 1;
     } else if (come == battuta::solo_righe_intere) {
         fine = p.battuti;
@@ -144,7 +149,7 @@ void Battuti(std::size_t quanti, battuta come) {
     for (; p.battuti < fine; ++p.battuti) {
         const char b = p.ingresso[p.battuti];
         const bool mostrato = p.eco_dei_battuti == eco::tutto || (p.eco_dei_battuti == eco::solo_a_capo && b == '\n');
-        if (p.terminale && mostrato) {
+        if (CEUnoSchermo() && mostrato) {
             Mostra(b, false);
         }
     }
@@ -199,7 +204,7 @@ ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
             (pronti.find('\n') != std::string_view::npos || (!pronti.empty() && Prossimo(p.c) % 4 == 0))) {
             break;
         }
-        Battuti(1 + Prossimo(p.c) % 24, p.canonico ? battuta::invio_se_c_e : battuta::qualsiasi);
+        Battuti(1 + Prossimo(p.c) % 24, battuta::invio_se_c_e);
     }
     // In modo canonico una riga per lettura; senza Invio, ciò che c'è.
     if (const std::size_t invio = pronti.find('\n'); p.da_terminale && p.canonico && invio != std::string_view::npos) {
@@ -261,7 +266,7 @@ int AttendiSegnaliFinto(pollfd* descrittori, nfds_t quanti, const timespec* /*te
 
 constexpr chiamate_posix finte{LeggiFinto, ScriviFinto, AttendiFinto, [](int) { return 0; }, AttendiSegnaliFinto};
 
-std::size_t InAttesaFinto(void* /*sorgente*/) {
+std::size_t InAttesaFinto(const void* /*sorgente*/) {
     p.chiesto_in_attesa = true;
     const std::string_view pronti = std::string_view(p.ingresso).substr(p.letti, p.battuti - p.letti);
     if (!p.canonico) {
@@ -353,13 +358,14 @@ esito Esegui(const prova_posix& prova) {
         Battuti(Prossimo(p.c) % 32, battuta::solo_righe_intere);
     }
     // Come SulloSchermo vedrebbe i descrittori, e collegati come nel programma.
-    const bool da_schermo = p.terminale && p.da_terminale;
+    const bool da_schermo = CEUnoSchermo() && p.da_terminale;
     const flussi_sullo_schermo visti{
-        .c_e = p.terminale,
+        .c_e = CEUnoSchermo(),
         .errori = p.terminale,
         .ingresso = da_schermo,
-        .uscita = p.terminale && p.uscita_sullo_schermo,
+        .uscita = CEUnoSchermo() && p.uscita_sullo_schermo,
         .eco_dei_battuti = da_schermo ? p.eco_dei_battuti : eco::nessuna,
+        .terminale = p.da_terminale,
         .canonico = p.da_terminale && p.canonico,
         .elaborato = p.elaborato,
     };
@@ -370,9 +376,14 @@ esito Esegui(const prova_posix& prova) {
     // Il descrittore 0 del processo non è l'ingresso finto: non si sposta né si scarta.
     flussi.restituisci = nullptr;
     flussi.scarta_ingresso = nullptr;
-    d.lo_schermo.in_attesa = da_schermo ? InAttesaFinto : nullptr;
-    d.lo_schermo.rileggi = nullptr;
+    flussi.in_attesa = p.da_terminale ? InAttesaFinto : nullptr;
+    flussi.rileggi = nullptr;
     const int stato = DialogoSu(flussi);
+    // Ogni riga finisce al margine, anche quella della domanda lasciata
+    // quando la riga d'errore va altrove; salvo se è la scrittura a guastarsi.
+    if (CEUnoSchermo() && p.colonna != 0 && (p.fatto == guasto::nessuno || p.fatto == guasto::lettura)) {
+        Difetto("terminale: alla fine il cursore è nella colonna " + std::to_string(p.colonna));
+    }
     return {stato, SenzaMargine(p.consegne[1]), SenzaMargine(p.consegne[2])};
 }
 
@@ -387,6 +398,10 @@ std::string ProvaPosix(copione& c) {
     prova.elaborato = true;
     prova.canonico = true;
     const esito atteso = Esegui(prova);
+    // Dopo un errore l'uscita finisce la riga che ha cominciato.
+    if (atteso.stato != 0 && !p.arrivati[1].ends_with('\n')) {
+        return "in un pezzo solo l'uscita «" + p.arrivati[1] + "» non finisce la riga";
+    }
     if (const std::string guasto = ConfrontaConModello(prova.ingresso, atteso.stato, atteso.uscita, atteso.errori);
         !guasto.empty()) {
         return "in un pezzo solo: " + guasto;
@@ -425,10 +440,11 @@ std::string ProvaPosix(copione& c) {
             }
             return "";
         case guasto::lettura:
-            if (p.guasto_vuotando) {
-                if (visto.stato != atteso.stato || visto.uscita != atteso.uscita || visto.errori != atteso.errori) {
-                    return "dopo un guasto mentre si vuota l'attesa" + confronto;
-                }
+            // Guasta mentre si legge ciò che attende, prima di una consegna:
+            // se l'esito era già deciso resta quello; se no il dialogo lo
+            // vede alla lettura seguente.
+            if (p.guasto_vuotando && visto.stato == atteso.stato && visto.uscita == atteso.uscita &&
+                visto.errori == atteso.errori) {
                 return "";
             }
             [[fallthrough]];
