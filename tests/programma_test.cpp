@@ -702,12 +702,35 @@ void Modi(tcflag_t togli_locali, tcflag_t togli_uscita, tcflag_t togli_ingresso,
     }
 }
 
+// Nel figlio: il programma parte in una sessione nuova, sullo stesso
+// terminale, che non è più il suo terminale di controllo (come setsid -w).
+void SenzaTerminaleDiControllo() {
+    const pid_t pid = fork();
+    if (pid != 0) {
+        _exit(pid < 0 ? 126 : Attendi(pid));
+    }
+    if (setsid() < 0) {
+        _exit(126);
+    }
+}
+
+// Nel figlio: gli errori su un altro terminale.
+void ErroriSuUnAltroTerminale() {
+    int altro = -1;
+    int suo = -1;
+    if (openpty(&altro, &suo, nullptr, nullptr, nullptr) != 0 || dup2(suo, 2) != 2) {
+        _exit(126);
+    }
+}
+
 // Sul terminale la riga d'errore comincia al margine sinistro, e il
 // risultato dopo un testo battuto senza Invio; dopo un Invio, e dopo la
 // domanda del programma, nulla si aggiunge. Il cursore segue lo schermo:
 // - il terminale è lo stesso con ogni suo nome, anche /dev/tty, e un altro
 //   terminale o una pipe non lo sono;
-// - con gli errori altrove lo schermo è quello dell'ingresso e dell'uscita;
+// - con gli errori altrove, anche su un altro terminale, lo schermo è
+//   quello dell'ingresso e dell'uscita, anche se non è il terminale di
+//   controllo;
 // - ciò che si è battuto prima della domanda è comparso prima di lei;
 // - senza eco leggere non sposta il cursore, con echonl lo sposta l'Invio;
 // - senza elaborazione dell'uscita (modo raw) il margine è \r\n, o \r
@@ -715,10 +738,11 @@ void Modi(tcflag_t togli_locali, tcflag_t togli_uscita, tcflag_t togli_ingresso,
 //   e anche l'ultima riga finisce con \r\n;
 // - prima della riga d'errore si legge ciò che attende: dopo un Ctrl-D a
 //   metà riga l'errore va a capo;
-// - con gli errori altrove la domanda lasciata sullo schermo si chiude;
-// - senza modo canonico si legge tutto ciò che è battuto, e la seconda
-//   domanda va a capo dopo il testo battuto avanti; l'eco dell'Invio è ^J,
-//   che non va a capo.
+// - con gli errori altrove la domanda lasciata sullo schermo si chiude, in
+//   modo raw con \r\n;
+// - l'Invio arriva come \r, e anche senza modo canonico la sua eco va a
+//   capo; la seconda domanda va a capo dopo il testo battuto avanti, anche
+//   se un Ctrl-D l'ha consegnato senza Invio.
 TEST(Programma, IlMargineDelTerminale) {
     const std::string prima(prima_domanda);
     const std::string seconda(seconda_domanda);
@@ -831,6 +855,30 @@ TEST(Programma, IlMargineDelTerminale) {
         {.nome = "Ctrl-D a metà riga, poi un errore: ciò che attende si legge prima",
          .passi = {{prima, "x 1\x04"}},
          .schermo = prima + "x 1\r\ngiorni: prima data: il giorno deve essere un numero intero, non «x»\r\n"},
+        {.nome = "errori su un altro terminale: la riga della domanda si chiude",
+         .prepara = ErroriSuUnAltroTerminale,
+         .passi = {{prima, "1 1\x04\x04"}},
+         .schermo = prima + "1 1\r\n"},
+        {.nome = "errori altrove in modo raw: la riga si chiude con \\r\\n",
+         .prepara =
+             [] {
+                 Modi(ICANON | ISIG | IEXTEN, OPOST, ICRNL | IXON);
+                 Apri(2, "/dev/null", O_WRONLY);
+             },
+         .passi = {{prima, "x\r"}},
+         .schermo = prima + "x^M\r\n"},
+        {.nome = "un terminale che non è quello di controllo è lo stesso schermo",
+         .prepara = SenzaTerminaleDiControllo,
+         .passi = {{prima, "1 1 2O16\r"}},
+         .schermo = prima + "1 1 2O16\r\n" + anno},
+        {.nome = "senza modo canonico, l'Invio e un errore",
+         .prepara = [] { Modi(ICANON, 0, 0); },
+         .passi = {{prima, "1 1 2O16\r"}},
+         .schermo = prima + "1 1 2O16\r\n" + anno},
+        {.nome = "la seconda domanda dopo un Ctrl-D a metà riga",
+         .passi = {{prima, "1 1 2016 1 1 2017\x04"}, {seconda, "\x04"}},
+         .schermo = prima + "1 1 2016 1 1 2017\r\n" + seconda + "Giorni di differenza = 366\r\n",
+         .stato = 0},
         {.nome = "errori altrove, Ctrl-D alla domanda: la riga della domanda si chiude",
          .prepara = [] { Apri(2, "/dev/null", O_WRONLY); },
          .passi = {{prima, "\x04"}},
@@ -901,8 +949,10 @@ TEST(Programma, ErroriSuUnAltroTerminaleSenzaControllo) {
 }
 
 // Dopo un errore ciò che si è battuto per il programma e non è stato letto
-// si scarta: la shell non lo esegue. Dopo un risultato resta, perché può
-// essere per la shell: anche ciò che la shell ha consegnato insieme alla
+// si scarta: la shell non lo esegue. Dopo un risultato il resto della riga
+// della sesta voce è del programma, e la shell non lo esegue; le righe
+// seguenti restano, in ogni modo del terminale, perché possono essere per
+// la shell: anche ciò che la shell ha consegnato insieme alla
 // data, battuto mentre il terminale non era in modo canonico (come quando
 // bash legge la sua riga). Da una pipe nulla si scarta.
 TEST(Programma, DopoUnErroreNullaVaAllaShell) {
@@ -932,6 +982,32 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
          .dopo_la_coda = [] { Modi(0, 0, 0, ICANON | ECHO); },
          .resto = true,
          .schermo = prima + seconda + "Giorni di differenza = 366\r\nin coda: 10\r\n",
+         .stato = 0},
+        {.nome = "errore, nulla sullo schermo: si scarta lo stesso",
+         .prepara =
+             [] {
+                 Apri(1, "/dev/null", O_WRONLY);
+                 Apri(2, "/dev/null", O_WRONLY);
+             },
+         .in_anticipo = "1 13 2016\necho ciao\n",
+         .resto = true,
+         .schermo = "1 13 2016\r\necho ciao\r\nin coda: 0\r\n"},
+        // Con l'uscita altrove: sullo schermo nessuna consegna legge prima ciò che attende.
+        {.nome = "risultato, e sulla stessa riga altro testo: è del programma",
+         .prepara = [] { Apri(1, "/dev/null", O_WRONLY); },
+         .in_anticipo = "1 1 2016 1 1 2017 echo OGGI\necho ciao\n",
+         .resto = true,
+         .schermo = "1 1 2016 1 1 2017 echo OGGI\r\necho ciao\r\nin coda: 10\r\n",
+         .stato = 0},
+        {.nome = "risultato senza modo canonico: le righe seguenti restano alla shell",
+         .prepara =
+             [] {
+                 Modi(ICANON, 0, 0);
+                 Apri(1, "/dev/null", O_WRONLY);
+             },
+         .in_anticipo = "1 1 2016 1 1 2017 3\recho ciao\r",
+         .resto = true,
+         .schermo = "1 1 2016 1 1 2017 3\r\necho ciao\r\nin coda: 10\r\n",
          .stato = 0},
         {.nome = "ingresso da una pipe",
          .prepara = [] { IngressoDaPipe("1 13 2016\n"); },
