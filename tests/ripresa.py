@@ -1,18 +1,20 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 gli autori di giorni
-"""Ctrl-Z e fg in una shell vera, con il controllo dei processi: bash
-interattiva dentro tmux, come la usa una persona. Dopo fg la shell ripete
+"""Ctrl-Z e fg in una shell vera, con il controllo dei processi: bash, dash
+e zsh interattive dentro tmux, come le usa una persona. Dopo fg la shell ripete
 il comando su una riga sua, e il programma mostra di nuovo la domanda che
 attende, sola, al margine e senza una riga vuota prima, con le voci di
-quella data già lette; poi il dialogo va avanti come sempre. Con bg il
+quella data già lette, come le mostra una riga d'errore; poi il dialogo va
+avanti come sempre. Con bg il
 programma non scrive nulla dallo sfondo; se durante lo stop i modi del
 terminale cambiano, dopo fg li segue. Ogni caso ha un server tmux proprio, su un socket in una
 cartella temporanea e senza la configurazione dell'utente; ogni attesa ha
 un limite.
 
 Uso: ripresa.py GIORNI
-Senza tmux o bash la prova risulta saltata (stato 77) e dice perché.
+Senza tmux o bash la prova risulta saltata (stato 77) e dice perché; una
+shell che manca, tra dash e zsh, si salta e si nomina.
 """
 import os
 import shlex
@@ -56,10 +58,27 @@ CASI = [
          tasti=["1 1 2016", "Enter", "1 1 2017", "Enter"],
          attese=[PRIMA + " 1 1 2016", SECONDA + " 1 1 2017", *FINE]),
     # Durante lo stop l'eco si spegne: dopo fg il programma lo sa, e la riga
-    # d'errore va a capo da sé dopo l'Invio che non si vede.
+    # d'errore va a capo da sé dopo l'Invio che non si vede. zsh ridà al
+    # processo ripreso i modi che aveva: lì l'eco resta.
     dict(nome="stty -echo durante lo stop", prima=[], attesa=PRIMA, shell=["stty -echo"], dopo_fg=PRIMA,
-         tasti=["x", "Enter"], attese=[PRIMA, ERRORE_X, PROMPT]),
+         tasti=["x", "Enter"], attese=[PRIMA, ERRORE_X, PROMPT], attese_zsh=[PRIMA + " x", ERRORE_X, PROMPT]),
+    # Un controllo battuto (Ctrl-V Esc) torna come lo mostra la riga d'errore, non come comando.
+    dict(nome="un controllo a metà voce", prima=["1 1 ", "C-v", "Escape", "[2J", "C-d"],
+         attesa=PRIMA + " 1 1 ^[[2J", shell=[], dopo_fg=PRIMA + " 1 1 \\x1b[2J", tasti=["Enter"],
+         attese=[PRIMA + " 1 1 \\x1b[2J",
+                 "giorni: prima data: l'anno deve essere un numero intero, non «\\x1b[2J»", PROMPT]),
+    # Molti spazi prima delle voci: tornano le voci lette, non i byte battuti.
+    dict(nome="spazi incollati", prima=[" " * 300 + "1 1", "Enter"], attesa=" " * 125 + "1 1", shell=[],
+         dopo_fg=PRIMA + " 1 1", tasti=["2016", "Enter", "1 1 2017", "Enter"],
+         attese=[PRIMA + " 1 1 2016", SECONDA + " 1 1 2017", *FINE]),
 ]
+
+# Le shell, e come partono interattive senza configurazione dell'utente.
+SHELL = {
+    "bash": "bash --norc --noprofile -i",
+    "dash": "dash -i",
+    "zsh": "zsh -f -i",
+}
 
 
 def attendi(socket, condizione, descrizione):
@@ -69,16 +88,16 @@ def attendi(socket, condizione, descrizione):
 def tasti(socket, *sequenza):
     for t in sequenza:
         # Le parole che tmux conosce (Enter, C-z) sono tasti; il resto è testo.
-        speciale = t in ("Enter", "C-z", "C-d")
+        speciale = t in ("Enter", "Escape", "C-z", "C-d", "C-v")
         tmux(socket, "send-keys", "-t", "prova", *([] if speciale else ["-l"]), t)
 
 
-def prova(giorni, caso):
+def prova(giorni, caso, nome_shell):
     with tempfile.TemporaryDirectory(prefix="giorni-ripresa-") as cartella:
         socket = os.path.join(cartella, "tmux")
         # Senza HISTFILE la shell non salva la cronologia quando il server si chiude.
         shell = (f"env -i HOME={shlex.quote(cartella)} HISTFILE= PATH=/usr/bin:/bin TERM=screen LC_ALL=C.UTF-8 "
-                 f"PS1='{PROMPT} ' bash --norc --noprofile -i")
+                 f"PS1='{PROMPT} ' PROMPT='{PROMPT} ' {SHELL[nome_shell]}")
         tmux(socket, "-u", "new-session", "-d", "-s", "prova", "-x", "200", "-y", "30", shell)
         try:
             attendi(socket, lambda r: r[-1:] == [PROMPT], "il prompt della shell")
@@ -87,7 +106,8 @@ def prova(giorni, caso):
             tasti(socket, *caso["prima"])
             attendi(socket, lambda r: r[-1:] == [caso["attesa"]], f"«{caso['attesa']}» prima dello stop")
             tasti(socket, "C-z")
-            righe = attendi(socket, lambda r: r[-1:] == [PROMPT] and any("Stopped" in x for x in r), "lo stop")
+            righe = attendi(socket, lambda r: r[-1:] == [PROMPT] and any("Stopped" in x or "suspended" in x for x in r),
+                            "lo stop")
             for comando in caso["shell"]:
                 tasti(socket, comando, "Enter")
                 righe = attendi(socket, lambda r, n=len(righe): len(r) > n and r[-1:] == [PROMPT], f"«{comando}»")
@@ -99,13 +119,17 @@ def prova(giorni, caso):
                                          "\n".join(schermo_tmux.schermo(socket)))
             tasti(socket, "fg", "Enter")
             # Dopo «fg» la shell ripete il comando; sulla riga seguente, la domanda.
-            righe = attendi(socket, lambda r: r[-2:] == [giorni, caso["dopo_fg"]], "la domanda dopo fg")
+            # (Senza eco dash non mostra «fg», e il comando segue il prompt.)
+            righe = attendi(socket, lambda r: len(r) > 1 and r[-2].endswith(giorni) and r[-1] == caso["dopo_fg"],
+                            "la domanda dopo fg")
             inizio = len(righe) - 1
             tasti(socket, *caso["tasti"])
             righe = attendi(socket, lambda r: r[-1:] == [PROMPT] and len(r) > inizio + 1, "la fine del dialogo")
-            if righe[inizio:] != caso["attese"]:
-                raise AssertionError(f"{caso['nome']}: schermo diverso dall'atteso:\n" + "\n".join(righe) +
-                                     "\natteso dopo fg:\n" + "\n".join(caso["attese"]))
+            attese = caso.get(f"attese_{nome_shell}", caso["attese"])
+            if righe[inizio:] != attese:
+                raise AssertionError(f"{nome_shell}, {caso['nome']}: schermo diverso dall'atteso:\n" +
+                                     "\n".join(righe) +
+                                     "\natteso dopo fg:\n" + "\n".join(attese))
         finally:
             schermo_tmux.chiudi(socket)
 
@@ -116,10 +140,16 @@ def main():
         if shutil.which(manca) is None:
             print(f"{manca} non c'è: Ctrl-Z e fg non si provano")
             sys.exit(77)
-    for caso in CASI:
-        prova(giorni, caso)
-        print(f"{caso['nome']}: Ctrl-Z, fg, poi {' '.join(caso['tasti'])} -> {caso['attese'][-2]}")
-    print(f"{len(CASI)} passed, 0 failed")
+    provate = 0
+    for nome_shell in SHELL:
+        if shutil.which(nome_shell) is None:
+            print(f"{nome_shell} non c'è: saltata")
+            continue
+        for caso in CASI:
+            prova(giorni, caso, nome_shell)
+            provate += 1
+            print(f"{nome_shell}, {caso['nome']}: Ctrl-Z, fg, poi {' '.join(caso['tasti'])} -> {caso['attese'][-2]}")
+    print(f"{provate} passed, 0 failed")
 
 
 if __name__ == "__main__":
