@@ -42,9 +42,9 @@ std::size_t lettore::LeggiLaRiga() {
         setg(blocco, blocco, blocco);
     }
     while (true) {
-        const std::size_t attesa = in_attesa(sorgente);
-        if (attesa == 0 || (egptr() > eback() && egptr()[-1] == '\n')) {
-            return attesa;
+        const std::size_t restano = in_attesa(sorgente);
+        if (restano == 0 || (egptr() > eback() && egptr()[-1] == '\n')) {
+            return restano;
         }
         // Il blocco è pieno: ciò che è già letto si lascia.
         if (egptr() == blocco + sizeof blocco) {
@@ -52,7 +52,7 @@ std::size_t lettore::LeggiLaRiga() {
             traits_type::move(blocco, gptr(), non_letti);
             setg(blocco, blocco, blocco + non_letti);
             if (non_letti == sizeof blocco) {
-                return attesa;
+                return restano;
             }
         }
         // Un byte alla volta: fuori dal modo canonico una lettura andrebbe
@@ -60,7 +60,7 @@ std::size_t lettore::LeggiLaRiga() {
         char* const fine = egptr();
         const std::ptrdiff_t letti = leggi(sorgente, fine, 1);
         if (letti <= 0) {
-            return attesa;
+            return restano;
         }
         if (sullo_schermo != nullptr) {
             DopoLaLettura(*sullo_schermo, std::string_view(fine, 1));
@@ -69,22 +69,23 @@ std::size_t lettore::LeggiLaRiga() {
     }
 }
 
-void lettore::VuotaLAttesa() {
+std::size_t lettore::VuotaLAttesa() {
     if (in_attesa == nullptr) {
-        return;
+        return 0;
     }
     char vuotati[256];
-    std::size_t attesa = in_attesa(sorgente);
-    while (attesa > 0) {
-        const std::ptrdiff_t letti = leggi(sorgente, vuotati, std::min(attesa, sizeof vuotati));
+    std::size_t restano = in_attesa(sorgente);
+    while (restano > 0) {
+        const std::ptrdiff_t letti = leggi(sorgente, vuotati, std::min(restano, sizeof vuotati));
         if (letti <= 0) {
-            return;
+            return restano;
         }
         if (sullo_schermo != nullptr) {
             DopoLaLettura(*sullo_schermo, std::string_view(vuotati, static_cast<std::size_t>(letti)));
         }
-        attesa -= std::min(attesa, static_cast<std::size_t>(letti));
+        restano -= std::min(restano, static_cast<std::size_t>(letti));
     }
+    return 0;
 }
 
 lettore::int_type lettore::underflow() {
@@ -113,15 +114,11 @@ namespace {
 
 // Prima di una consegna sullo schermo: ciò che vi attende è già comparso.
 void DopoLAttesa(const scrittore& s) {
-    std::size_t attesa = 0;
+    std::size_t restano = 0;
     if (s.dallo_schermo != nullptr) {
-        if (s.tutta_l_attesa) {
-            s.dallo_schermo->VuotaLAttesa();
-        } else {
-            attesa = s.dallo_schermo->LeggiLaRiga();
-        }
+        restano = s.tutta_l_attesa ? s.dallo_schermo->VuotaLAttesa() : s.dallo_schermo->LeggiLaRiga();
     }
-    DopoLaCoda(*s.sullo_schermo, attesa);
+    DopoLaCoda(*s.sullo_schermo, restano);
 }
 
 }  // namespace

@@ -77,7 +77,9 @@ struct lettore : std::streambuf {
 
     // Dal terminale preleva, senza attendere, tutto ciò che attende, e ne
     // segue l'eco; non lo dà a chi legge, perché si scarterebbe comunque.
-    void VuotaLAttesa();
+    // Restituisce quanti byte attendono ancora: più di 0 solo se un
+    // prelievo non è riuscito.
+    std::size_t VuotaLAttesa();
 
     int_type underflow() override;
 };

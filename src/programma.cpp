@@ -63,7 +63,7 @@ int DialogoSu(const flussi_standard& flussi) {
     // che segue (la shell) cominci al margine; altrove con un \n.
     if (fuori.sullo_schermo == nullptr || sbagli.sullo_schermo == nullptr) {
         if (fuori.dallo_schermo != nullptr) {
-            dentro.VuotaLAttesa();
+            (void)dentro.VuotaLAttesa();
         }
         fuori.ChiudiLaRiga();
     }

@@ -426,7 +426,10 @@ std::string ProvaPosix(copione& c) {
         return "stato " + std::to_string(e.stato) + ", uscita «" + e.uscita + "», errori «" + e.errori + "»";
     };
     const std::string confronto = "; in un pezzo solo " + mostra(atteso) + ", a pezzi " + mostra(visto);
-    if (!p.difetto.empty()) {
+    // Se l'ingresso si guasta mentre attende ciò che si è battuto, dove ne
+    // finisca l'eco non lo sa nemmeno il programma: lo schermo non si giudica.
+    const bool eco_ignota = p.fatto == guasto::lettura && (p.guasto_vuotando || p.letti < p.battuti);
+    if (!p.difetto.empty() && !eco_ignota) {
         return p.difetto + confronto;
     }
     const std::size_t righe_d_errore = p.consegne[2].size();
