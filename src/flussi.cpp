@@ -69,7 +69,7 @@ std::size_t lettore::LeggiLaRiga() {
     }
 }
 
-std::size_t lettore::VuotaLAttesa() {
+std::size_t lettore::VuotaLAttesa() const {
     if (in_attesa == nullptr) {
         return 0;
     }
@@ -155,7 +155,7 @@ int scrittore::sync() {
 
 // È l'ultima consegna, dopo un errore che ha già deciso lo stato di uscita:
 // dove resti il cursore non conta più, e un guasto non cambia nulla.
-void scrittore::ChiudiLaRiga() {
+void scrittore::ChiudiLaRiga() const {
     if (sullo_schermo == nullptr) {
         if (riga_aperta) {
             (void)scrivi(destinazione, "\n");

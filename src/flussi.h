@@ -79,7 +79,7 @@ struct lettore : std::streambuf {
     // segue l'eco; non lo dà a chi legge, perché si scarterebbe comunque.
     // Restituisce quanti byte attendono ancora: più di 0 solo se un
     // prelievo non è riuscito.
-    std::size_t VuotaLAttesa();
+    std::size_t VuotaLAttesa() const;
 
     int_type underflow() override;
 };
@@ -108,7 +108,7 @@ struct scrittore : std::streambuf {
     // margine, se non vi è già; altrove scrive \n, se l'ultima consegna non
     // ne finisce con uno. È l'ultima consegna.
     // Precondizione: il buffer è vuoto.
-    void ChiudiLaRiga();
+    void ChiudiLaRiga() const;
 
     int sync() override;
     int_type overflow(int_type c) override;

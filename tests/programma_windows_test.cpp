@@ -95,18 +95,21 @@ struct caso {
     DWORD stato;
 };
 
+// Dopo un errore l'uscita finisce la riga della domanda, con l'a capo di Windows.
 TEST(Programma, AttraversoPipe) {
     const std::string prima = "Prima data (gg mm aaaa): ";
     const std::string domande = prima + "Seconda data (gg mm aaaa): ";
+    const std::string prima_chiusa = prima + "\r\n";
     const caso casi[] = {
         {"1 1 2016\n1 1 2017\n", domande + "Giorni di differenza = 366\r\n", "", 0},
         {"1 1 2017 1 1 2016", domande + "Giorni di differenza = -366\r\n", "", 0},
         {"15 3 -5877590 17 10 5881389", domande + "Giorni di differenza = 4294967295\r\n", "", 0},
-        {"", prima, "giorni: prima data: l'ingresso è finito prima del giorno\r\n", 1},
-        {"1/1/2017\n", prima,
+        {"", prima_chiusa, "giorni: prima data: l'ingresso è finito prima del giorno\r\n", 1},
+        {"1/1/2017\n", prima_chiusa,
          "giorni: prima data: il giorno deve essere un numero intero, non «1/1/2017»: si scrive 1 1 2017\r\n", 1},
-        {"1 1 2016 1 13 2017", domande, "giorni: seconda data: il mese deve essere tra 1 e 12, non 13\r\n", 1},
-        {"\x1b[2J 1 2016", prima, "giorni: prima data: il giorno deve essere un numero intero, non «\\x1b[2J»\r\n", 1},
+        {"1 1 2016 1 13 2017", domande + "\r\n", "giorni: seconda data: il mese deve essere tra 1 e 12, non 13\r\n", 1},
+        {"\x1b[2J 1 2016", prima_chiusa,
+         "giorni: prima data: il giorno deve essere un numero intero, non «\\x1b[2J»\r\n", 1},
     };
     for (const caso& c : casi) {
         const esecuzione e = Esegui(c.ingresso);
@@ -120,7 +123,7 @@ TEST(Programma, AttraversoPipe) {
 // lettura non riuscita non è la fine dell'ingresso.
 TEST(Programma, SenzaStandardInputOOutput) {
     const esecuzione senza_ingresso = Esegui("", mancante::ingresso);
-    EXPECT_EQ(senza_ingresso.uscita, "Prima data (gg mm aaaa): ");
+    EXPECT_EQ(senza_ingresso.uscita, "Prima data (gg mm aaaa): \r\n");
     EXPECT_EQ(senza_ingresso.errori, "giorni: impossibile leggere lo standard input\r\n");
     EXPECT_EQ(senza_ingresso.stato, 1U);
     const esecuzione senza_uscita = Esegui("1 1 2016 1 1 2017", mancante::uscita);

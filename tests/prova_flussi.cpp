@@ -452,6 +452,12 @@ std::string ProvaPosix(copione& c) {
             }
             [[fallthrough]];
         case guasto::uscita: {
+            // Guasta l'ultima scrittura, l'a capo che chiude la domanda dopo
+            // un errore già scritto: l'esito resta quello.
+            if (p.fatto == guasto::uscita && atteso.stato != 0 && visto.stato == atteso.stato &&
+                visto.uscita == atteso.uscita && visto.errori == atteso.errori) {
+                return "";
+            }
             const char* riga = p.fatto == guasto::lettura ? "giorni: impossibile leggere lo standard input\n"
                                                           : "giorni: impossibile scrivere sullo standard output\n";
             if (visto.stato != 1 || visto.errori != riga || righe_d_errore != 1 ||
