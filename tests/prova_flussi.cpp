@@ -379,9 +379,12 @@ esito Esegui(const prova_posix& prova) {
     flussi.in_attesa = p.da_terminale ? InAttesaFinto : nullptr;
     flussi.rileggi = nullptr;
     const int stato = DialogoSu(flussi);
-    // Ogni riga finisce al margine, anche quella della domanda lasciata
-    // quando la riga d'errore va altrove; salvo se è la scrittura a guastarsi.
-    if (CEUnoSchermo() && p.colonna != 0 && (p.fatto == guasto::nessuno || p.fatto == guasto::lettura)) {
+    // Ogni riga del programma finisce al margine, anche quella della domanda
+    // lasciata quando la riga d'errore va altrove; salvo se è la scrittura a
+    // guastarsi. Dopo un risultato scritto altrove il programma non scrive
+    // più sullo schermo, e l'eco di ciò che si batte resta dov'è.
+    if (CEUnoSchermo() && (stato != 0 || p.ultimo_del_programma) && p.colonna != 0 &&
+        (p.fatto == guasto::nessuno || p.fatto == guasto::lettura)) {
         Difetto("terminale: alla fine il cursore è nella colonna " + std::to_string(p.colonna));
     }
     return {stato, SenzaMargine(p.consegne[1]), SenzaMargine(p.consegne[2])};
