@@ -21,12 +21,13 @@ enum class forma_errore : std::uint8_t {
     lontana,      // una data il cui numero del giorno non sta in int32
 };
 
-// I byte della riga più lunga di `forma`, a capo compreso: una voce la
-// raggiunge, nessuna la supera.
+// I byte della riga più lunga di `forma`, a capo compreso: un ingresso la
+// raggiunge, nessuno la supera.
 std::size_t RigaMassima(forma_errore forma);
 
-// La più lunga di tutte le forme. Il programma controlla, compilandosi, che
-// sia il massimo di RigaMassima.
+// La più lunga di tutte le forme, che il buffer degli errori contiene perché
+// la riga esca con una sola scrittura. La compilazione di dialogo.cpp
+// controlla che sia il massimo di RigaMassima.
 inline constexpr std::size_t riga_errore_massima = 394;
 
 // Chiede due date su `uscita`, le legge da `ingresso` e scrive su `uscita`
