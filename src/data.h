@@ -21,8 +21,10 @@ enum class esito : std::uint8_t {
 esito Verifica(data d);
 
 // Numero del giorno di `d`: il 1 gennaio 1900 è il giorno 1, ogni anno
-// divisibile per 4 è bisestile (anche 1900 e 2100) e il quoziente degli
-// anni bisestili è troncato verso zero. Il giorno non è confrontato con la
-// lunghezza del mese: il giorno 0 di aprile è il 31 marzo.
+// divisibile per 4 ha il 29 febbraio (anche 1900 e 2100), e i giorni
+// bisestili degli anni precedenti si contano dal 1901, con un quoziente
+// troncato verso zero: dal 1 gennaio 1900 al 1 gennaio 1901 sono 365. Il
+// giorno non è confrontato con la lunghezza del mese: il giorno 0 di aprile
+// è il 31 marzo.
 // Precondizione: Verifica(d) == esito::valida.
 std::int32_t Calcolo(data d);

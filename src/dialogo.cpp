@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <iterator>
 #include <limits>
 #include <locale>
 #include <ostream>
@@ -36,6 +37,13 @@ constexpr const char* errore_scrittura = "impossibile scrivere sullo standard ou
 constexpr const char* finito = "l'ingresso è finito prima ";
 constexpr const char* non_intero = " deve essere un numero intero, non «";
 constexpr const char* si_scrive = ": si scrive ";
+// Per una data in un'altra forma il cui mese non è tra 1 e 12, come il mese
+// prima del giorno (12/25/2016): riscritta sarebbe rifiutata anche lei.
+constexpr const char* in_ordine = ": si scrivono giorno, mese (da 1 a 12) e anno, in quest'ordine, separati da spazi";
+// Per un anno di meno di quattro cifre, dopo giorno e mese: riscritto com'è
+// sarebbe un altro anno (16 è l'anno 16), e quale si intende non si sa.
+constexpr const char* anno_intero = " e l'anno per intero, perché ";
+constexpr const char* e_l_anno = " è l'anno ";
 // Le date accettate sono quelle il cui numero del giorno sta in int32.
 constexpr const char* data_lontana = " non è ";
 constexpr const char* ammesse = "tra 15 3 -5877590 e 17 10 5881389";
@@ -63,45 +71,73 @@ const testi_campo& Testi(campo c) {
     return testi_campi[static_cast<std::size_t>(c)];
 }
 
-// ----- La riga d'errore più lunga -----
+// ----- La riga d'errore più lunga di ogni forma -----
 
 // Di una voce si tengono tanti byte da poterne mostrare `mostrati`
 // caratteri e sapere se ne seguono altri: un carattere UTF-8 ha al più 4 byte.
 constexpr std::size_t tenuti = 4 * (mostrati + 1);
 // Con 11 cifre significative un intero è già fuori da int32.
 constexpr std::size_t cifre_contate = 11;
-// La data più lunga in un'altra forma che ComeSiScrive riconosce: 2016-01-01.
-constexpr std::size_t altra_forma_massima = 10;
+// Le cifre di giorno, mese e anno in un'altra forma che ComeSiScrive
+// riconosce, e la più lunga di queste forme: 2016-01-01. Anche un mese
+// accettato ha al più due cifre.
+constexpr std::size_t cifre_giorno = 2;
+constexpr std::size_t cifre_mese = 2;
+constexpr std::size_t cifre_anno = 4;
+constexpr std::size_t altra_forma_massima = cifre_giorno + 1 + cifre_mese + 1 + cifre_anno;
 
 constexpr std::size_t Lunghezza(const char* testo) {
     return std::char_traits<char>::length(testo);
 }
+constexpr const char* programma = "giorni: ";
 constexpr std::size_t int32_scritto = 11;  // "-2147483648"
 // Un numero che non sta in 32 bit è di soli segno e cifre: un byte per carattere.
 constexpr std::size_t numero_mostrato_massimo = mostrati + Lunghezza("…");
+constexpr std::size_t nome_massimo = std::max(Lunghezza(testi_date[0].nome), Lunghezza(testi_date[1].nome));
 
-// Il messaggio più lungo, dopo il nome della data: ogni forma, con ogni campo.
-constexpr std::size_t MessaggioMassimo() {
-    std::size_t massimo = std::max({
-        Lunghezza(errore_lettura),
-        Lunghezza(errore_scrittura),
-        3 * int32_scritto + 2 + Lunghezza(data_lontana) + Lunghezza(ammesse),
-    });
+// La riga di un messaggio che nomina la data.
+constexpr std::size_t Riga(std::size_t messaggio) {
+    return Lunghezza(programma) + nome_massimo + messaggio + 1;
+}
+// Il più lungo dei testi `testo` dei campi.
+constexpr std::size_t PiuLungo(const char* testi_campo::*testo) {
+    std::size_t massimo = 0;
     for (const testi_campo& t : testi_campi) {
-        const std::size_t non_numero = Lunghezza(t.soggetto) + Lunghezza(non_intero) + Lunghezza("»");
-        massimo = std::max({
-            massimo,
-            Lunghezza(finito) + Lunghezza(t.complemento),
-            non_numero + mostrato_massimo,
-            non_numero + altra_forma_massima + Lunghezza(si_scrive) + altra_forma_massima,
-            Lunghezza(t.prima_del_valore) + numero_mostrato_massimo + Lunghezza(t.dopo_il_valore),
-        });
+        massimo = std::max(massimo, Lunghezza(t.*testo));
     }
     return massimo;
 }
-static_assert(Lunghezza("giorni: ") + std::max(Lunghezza(testi_date[0].nome), Lunghezza(testi_date[1].nome)) +
-                  MessaggioMassimo() + 1 <=
-              riga_errore_massima);
+// Un numero fuori da int32, con i testi del suo campo.
+constexpr std::size_t FuoriMassimo() {
+    std::size_t massimo = 0;
+    for (const testi_campo& t : testi_campi) {
+        massimo = std::max(massimo, Lunghezza(t.prima_del_valore) + Lunghezza(t.dopo_il_valore));
+    }
+    return massimo + numero_mostrato_massimo;
+}
+// Una voce che non è un numero, fino al «»» compreso, senza la voce; con un
+// suggerimento la voce è del giorno.
+constexpr std::size_t non_numero = PiuLungo(&testi_campo::soggetto) + Lunghezza(non_intero) + Lunghezza("»");
+constexpr std::size_t non_giorno = Lunghezza(testi_campi[0].soggetto) + Lunghezza(non_intero) + Lunghezza("»");
+// Con l'anno di meno di quattro cifre la voce ne ha una di meno.
+constexpr std::size_t cifre_anno_breve = cifre_anno - 1;
+
+// Nell'ordine di forma_errore.
+constexpr std::size_t righe_massime[] = {
+    Lunghezza(programma) + Lunghezza(errore_lettura) + 1,
+    Lunghezza(programma) + Lunghezza(errore_scrittura) + 1,
+    Riga(Lunghezza(finito) + PiuLungo(&testi_campo::complemento)),
+    Riga(non_numero + mostrato_massimo),
+    Riga(non_giorno + altra_forma_massima + Lunghezza(si_scrive) + altra_forma_massima),
+    Riga(non_giorno + altra_forma_massima + Lunghezza(in_ordine)),
+    Riga(non_giorno + cifre_giorno + 1 + cifre_mese + 1 + cifre_anno_breve + Lunghezza(si_scrive) + cifre_giorno + 1 +
+         cifre_mese + Lunghezza(anno_intero) + cifre_anno_breve + Lunghezza(e_l_anno) + cifre_anno_breve),
+    Riga(FuoriMassimo()),
+    Riga(Lunghezza(testi_campi[1].prima_del_valore) + int32_scritto),
+    Riga(int32_scritto + 1 + cifre_mese + 1 + int32_scritto + Lunghezza(data_lontana) + Lunghezza(ammesse)),
+};
+static_assert(std::size(righe_massime) == static_cast<std::size_t>(forma_errore::lontana) + 1);
+static_assert(*std::max_element(std::begin(righe_massime), std::end(righe_massime)) == riga_errore_massima);
 
 // ----- La lettura -----
 
@@ -115,38 +151,63 @@ std::string_view SenzaZeri(std::string_view cifre) {
     return cifre.substr(std::min(cifre.find_first_not_of('0'), cifre.size() - 1));
 }
 
-// Se `testo` è una data scritta in un'altra forma comune, come si scrive
-// qui; altrimenti vuoto. L'altra forma è di tre gruppi di cifre separati
-// due volte dallo stesso segno tra '/', '.' e '-': giorno, mese e anno
-// (01/01/2016, 1.1.2016), o anno, mese e giorno se il primo gruppo ha
-// quattro cifre (2016-01-01). Giorno e mese hanno una o due cifre, l'anno
-// da una a quattro.
-std::string ComeSiScrive(std::string_view testo) {
+// Giorno, mese e anno di una data scritta in un'altra forma comune, come
+// sono scritti.
+struct altra_forma {
+    std::string_view giorno;
+    std::string_view mese;
+    std::string_view anno;
+};
+
+// Se `testo` è una data scritta in un'altra forma comune, la legge in
+// `letta`. L'altra forma è di tre gruppi di cifre separati due volte dallo
+// stesso segno tra '/', '.' e '-': giorno, mese e anno (01/01/2016,
+// 1.1.2016), o anno, mese e giorno se il primo gruppo ha quattro cifre
+// (2016-01-01). Giorno e mese hanno una o due cifre, l'anno da una a quattro.
+bool LeggiAltraForma(std::string_view testo, altra_forma& letta) {
     constexpr auto npos = std::string_view::npos;
     const std::size_t primo = testo.find_first_of("/.-");
     if (primo == npos || testo.size() > altra_forma_massima) {
-        return {};
+        return false;
     }
     const std::size_t secondo = testo.find(testo[primo], primo + 1);
     if (secondo == npos || testo.find(testo[primo], secondo + 1) != npos) {
-        return {};
+        return false;
     }
     const std::string_view gruppi[3] = {testo.substr(0, primo), testo.substr(primo + 1, secondo - primo - 1),
                                         testo.substr(secondo + 1)};
     for (const std::string_view g : gruppi) {
         if (g.empty() || g.find_first_not_of("0123456789") != npos) {
-            return {};
+            return false;
         }
     }
-    const bool anno_primo = gruppi[0].size() == 4;
-    const std::string_view giorno = gruppi[anno_primo ? 2 : 0];
-    const std::string_view mese = gruppi[1];
-    const std::string_view anno = gruppi[anno_primo ? 0 : 2];
-    if (giorno.size() > 2 || mese.size() > 2 || anno.size() > 4) {
+    const bool anno_primo = gruppi[0].size() == cifre_anno;
+    letta = {gruppi[anno_primo ? 2 : 0], gruppi[1], gruppi[anno_primo ? 0 : 2]};
+    return letta.giorno.size() <= cifre_giorno && letta.mese.size() <= cifre_mese && letta.anno.size() <= cifre_anno;
+}
+
+// Se `testo` è una data scritta in un'altra forma comune, che cosa dire a
+// chi l'ha scritta; altrimenti vuoto. Come si scrive, solo se così è la
+// data che intende: con il mese fuori da 1-12 si dice invece l'ordine dei
+// campi, e con l'anno di meno di quattro cifre che l'anno è preso com'è
+// scritto.
+std::string ComeSiScrive(std::string_view testo) {
+    altra_forma letta;
+    if (!LeggiAltraForma(testo, letta)) {
         return {};
     }
-    return si_scrive + std::string(SenzaZeri(giorno)) + " " + std::string(SenzaZeri(mese)) + " " +
-           std::string(SenzaZeri(anno));
+    int mese = 0;
+    for (const char cifra : letta.mese) {
+        mese = mese * 10 + (cifra - '0');
+    }
+    if (mese < 1 || mese > 12) {
+        return in_ordine;
+    }
+    const std::string giorno_e_mese = si_scrive + std::string(SenzaZeri(letta.giorno)) + " " + std::to_string(mese);
+    if (letta.anno.size() < cifre_anno) {
+        return giorno_e_mese + anno_intero + std::string(letta.anno) + e_l_anno + std::string(SenzaZeri(letta.anno));
+    }
+    return giorno_e_mese + " " + std::string(SenzaZeri(letta.anno));
 }
 
 // Il byte `letto`, che non è uno spazio, aggiunto a `v`.
@@ -283,6 +344,10 @@ campo_letto Giudica(const voce& letta, const char* nome, campo quale) {
         return {0, nome + (testi.prima_del_valore + Mostra(letta.testo)) + testi.dopo_il_valore};
     }
     return {static_cast<std::int32_t>(valore), {}};
+}
+
+std::size_t RigaMassima(forma_errore forma) {
+    return righe_massime[static_cast<std::size_t>(forma)];
 }
 
 int UscitaNonScritta(std::ostream& errori) {

@@ -9,8 +9,28 @@
 
 #include "schermo.h"
 
-// Una riga d'errore, a capo compreso, ha al più tanti byte.
-inline constexpr std::size_t riga_errore_massima = 400;
+// Le forme della riga d'errore, ciascuna con la sua lunghezza massima.
+enum class forma_errore : std::uint8_t {
+    lettura,      // lo standard input non si legge
+    scrittura,    // lo standard output non si scrive
+    finito,       // l'ingresso finisce prima di un campo
+    non_intero,   // una voce che non è un numero, mostrata
+    altra_forma,  // una data in un'altra forma, e come si scrive
+    ordine,       // una data in un'altra forma con il mese fuori da 1-12, e l'ordine dei campi
+    anno_breve,   // una data in un'altra forma con l'anno di meno di quattro cifre
+    fuori,        // un numero che non sta in int32, mostrato
+    mese_fuori,   // un mese fuori da 1-12
+    lontana,      // una data il cui numero del giorno non sta in int32
+};
+
+// I byte della riga più lunga di `forma`, a capo compreso: un ingresso la
+// raggiunge, nessuno la supera.
+std::size_t RigaMassima(forma_errore forma);
+
+// La più lunga di tutte le forme, che il buffer degli errori contiene perché
+// la riga esca con una sola scrittura. La compilazione di dialogo.cpp
+// controlla che sia il massimo di RigaMassima.
+inline constexpr std::size_t riga_errore_massima = 394;
 
 // Chiede due date su `uscita`, le legge da `ingresso` e scrive su `uscita`
 // quanti giorni vanno dalla prima alla seconda. Ogni domanda è scaricata su

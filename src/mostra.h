@@ -8,9 +8,11 @@
 
 // Di un testo letto un messaggio mostra al più tanti caratteri, poi «…».
 inline constexpr std::size_t mostrati = 32;
-// I byte più lunghi che Mostra può restituire: ogni carattere al più come
-// \UXXXXXXXX, poi i 3 byte di «…».
-inline constexpr std::size_t mostrato_massimo = mostrati * 10 + 3;
+// I byte di un carattere mostrato, al più: \UXXXXXXXX.
+inline constexpr std::size_t carattere_mostrato_massimo = 10;
+// I byte più lunghi che Mostra può restituire: `mostrati` caratteri, poi i
+// 3 byte di «…».
+inline constexpr std::size_t mostrato_massimo = mostrati * carattere_mostrato_massimo + 3;
 
 // Il testo letto come si può mostrare su un terminale senza che lo comandi
 // né che inganni chi legge:

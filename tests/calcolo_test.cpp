@@ -18,7 +18,7 @@ struct valore_noto {
     std::int32_t numero;
 };
 
-// Valori calcolati a mano dalla regola: 1900 e 2100 bisestili, quoziente troncato.
+// Valori calcolati a mano dalla regola: 1900 e 2100 con il 29 febbraio, quoziente troncato.
 constexpr valore_noto valori_noti[] = {
     {{1, 1, 1900}, 1},
     {{31, 12, 1899}, 0},

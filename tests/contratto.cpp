@@ -112,7 +112,9 @@ std::size_t LunghezzaDalPrimoByte(unsigned primo) {
 // Una riga d'errore si può mostrare su un terminale: UTF-8 valido, senza
 // caratteri di controllo (C0, DEL, C1) se non l'a capo finale, senza
 // caratteri che non si vedono, e breve.
-constexpr std::size_t lunghezza_massima = 400;  // byte, con 32 caratteri riportati di 8 byte ciascuno
+// Il limite che il programma dichiara, e che il suo buffer degli errori
+// contiene: nessun ingresso lo supera.
+constexpr std::size_t lunghezza_massima = riga_errore_massima;
 
 std::string DifettoDellaRiga(std::string_view riga) {
     if (riga.size() > lunghezza_massima) {
@@ -228,7 +230,8 @@ struct previsione {
 constexpr const char* ammesse = "tra 15 3 -5877590 e 17 10 5881389";
 
 // Il suggerimento per un giorno che è una data intera in un'altra forma:
-// g/m/aaaa, g.m.aaaa, g-m-aaaa, o aaaa-m-g, con lo stesso separatore.
+// g/m/aaaa, g.m.aaaa, g-m-aaaa, o aaaa-m-g, con lo stesso separatore. Se
+// riscritta sarebbe rifiutata o un altro anno, non la si riscrive.
 std::string Suggerimento(std::string_view voce) {
     for (const char separatore : {'/', '.', '-'}) {
         std::string parti[3];
@@ -253,8 +256,16 @@ std::string Suggerimento(std::string_view voce) {
         if (!lunghezze) {
             return "";
         }
-        return ": si scrive " + std::to_string(std::stoi(parti[g])) + " " + std::to_string(std::stoi(parti[1])) + " " +
-               std::to_string(std::stoi(parti[a]));
+        const int mese = std::stoi(parti[1]);
+        if (mese < 1 || mese > 12) {  // riscritta, sarebbe rifiutata
+            return ": si scrivono giorno, mese (da 1 a 12) e anno, in quest'ordine, separati da spazi";
+        }
+        const std::string inizio = ": si scrive " + std::to_string(std::stoi(parti[g])) + " " + std::to_string(mese);
+        if (parti[a].size() < 4) {  // riscritta, sarebbe un altro anno
+            return inizio + " e l'anno per intero, perché " + parti[a] + " è l'anno " +
+                   std::to_string(std::stoi(parti[a]));
+        }
+        return inizio + " " + std::to_string(std::stoi(parti[a]));
     }
     return "";
 }

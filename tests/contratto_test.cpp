@@ -50,6 +50,11 @@ TEST(Contratto, RiconosceUnDialogoSbagliato) {
          "giorni: prima data: il mese deve essere un numero intero, non «1/1/2016»: si scrive 1 1 2016\n"},
         {"2016-12-31", 1, prima,
          "giorni: prima data: il giorno deve essere un numero intero, non «2016-12-31»: si scrive 2016 12 31\n"},
+        // Un suggerimento che porta a un'altra data: un mese rifiutato, un altro anno.
+        {"12/25/2016", 1, prima,
+         "giorni: prima data: il giorno deve essere un numero intero, non «12/25/2016»: si scrive 12 25 2016\n"},
+        {"25.12.16", 1, prima,
+         "giorni: prima data: il giorno deve essere un numero intero, non «25.12.16»: si scrive 25 12 16\n"},
     };
     for (const esecuzione& e : sbagliate) {
         EXPECT_NE(ConfrontaConModello(e.ingresso, e.stato, e.uscita, e.errori), "")

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -21,6 +22,7 @@ constexpr const char* prima_domanda = "Prima data (gg mm aaaa): ";
 constexpr const char* domande = "Prima data (gg mm aaaa): Seconda data (gg mm aaaa): ";
 constexpr const char* ammesse = " non è tra 15 3 -5877590 e 17 10 5881389";
 constexpr const char* lontano = " è troppo lontano dal 1900: le date ammesse sono tra 15 3 -5877590 e 17 10 5881389";
+constexpr const char* in_ordine = ": si scrivono giorno, mese (da 1 a 12) e anno, in quest'ordine, separati da spazi";
 
 void Controlla(const std::string& ingresso, const std::string& uscita_attesa, const std::string& errori_attesi,
                int stato_atteso) {
@@ -76,6 +78,9 @@ TEST(Dialogo, DateAccettate) {
 }
 
 TEST(Dialogo, PrimaDataRifiutata) {
+    const auto anno_breve = [](const std::string& giorno_e_mese, const std::string& anno, const std::string& valore) {
+        return ": si scrive " + giorno_e_mese + " e l'anno per intero, perché " + anno + " è l'anno " + valore;
+    };
     const caso casi[] = {
         {"", "l'ingresso è finito prima del giorno"},
         {" \n\t\n", "l'ingresso è finito prima del giorno"},
@@ -87,8 +92,21 @@ TEST(Dialogo, PrimaDataRifiutata) {
         {"2016-01-01 2017-01-01\n", "il giorno deve essere un numero intero, non «2016-01-01»: si scrive 1 1 2016"},
         {"01/01/2016", "il giorno deve essere un numero intero, non «01/01/2016»: si scrive 1 1 2016"},
         {"1.1.2016", "il giorno deve essere un numero intero, non «1.1.2016»: si scrive 1 1 2016"},
-        {"31.12.99", "il giorno deve essere un numero intero, non «31.12.99»: si scrive 31 12 99"},
         {"2016/12/00", "il giorno deve essere un numero intero, non «2016/12/00»: si scrive 0 12 2016"},
+        {"0016-01-01", "il giorno deve essere un numero intero, non «0016-01-01»: si scrive 1 1 16"},
+        {"12/12/2016", "il giorno deve essere un numero intero, non «12/12/2016»: si scrive 12 12 2016"},
+        // Riscritta sarebbe un altro anno: si dice che l'anno è preso com'è scritto.
+        {"25.12.16", "il giorno deve essere un numero intero, non «25.12.16»" + anno_breve("25 12", "16", "16")},
+        {"1/1/16", "il giorno deve essere un numero intero, non «1/1/16»" + anno_breve("1 1", "16", "16")},
+        {"31.12.99", "il giorno deve essere un numero intero, non «31.12.99»" + anno_breve("31 12", "99", "99")},
+        {"01/02/016", "il giorno deve essere un numero intero, non «01/02/016»" + anno_breve("1 2", "016", "16")},
+        {"1-1-0", "il giorno deve essere un numero intero, non «1-1-0»" + anno_breve("1 1", "0", "0")},
+        // Riscritta sarebbe rifiutata (il mese prima del giorno): si dice l'ordine.
+        {"12/25/2016", "il giorno deve essere un numero intero, non «12/25/2016»"s + in_ordine},
+        {"32/13/2016", "il giorno deve essere un numero intero, non «32/13/2016»"s + in_ordine},
+        {"1/0/2016", "il giorno deve essere un numero intero, non «1/0/2016»"s + in_ordine},
+        {"2016-13-01", "il giorno deve essere un numero intero, non «2016-13-01»"s + in_ordine},
+        {"12/25/16", "il giorno deve essere un numero intero, non «12/25/16»"s + in_ordine},
         // Solo mezza data, o un'altra cosa: nessun suggerimento.
         {"1/2", "il giorno deve essere un numero intero, non «1/2»"},
         {"2016-", "il giorno deve essere un numero intero, non «2016-»"},
@@ -226,6 +244,56 @@ TEST(Dialogo, IlTestoLettoEMostratoSenzaPericoloEBreve) {
     for (const caso& c : casi) {
         ControllaPrimaRifiutata(c);
     }
+}
+
+// Per ogni forma della riga d'errore, la voce che la fa più lunga: nella
+// seconda data (il nome più lungo), nel campo con i testi più lunghi, con
+// il testo più lungo che si mostra. La riga è lunga quanto il limite della
+// sua forma: un limite troppo piccolo o troppo grande non passa, e così
+// il massimo di tutte, che il buffer degli errori deve contenere.
+TEST(Dialogo, LaRigaPiuLungaDiOgniForma) {
+    const std::string seconda = "giorni: seconda data: ";
+    const std::string intero = seconda + "il giorno deve essere un numero intero, non «";
+    const std::string n33(33, '9');
+    const struct {
+        forma_errore forma;
+        std::string ingresso;
+        std::string riga;
+    } casi[] = {
+        {forma_errore::finito, "1 1 2016 ", seconda + "l'ingresso è finito prima del giorno\n"},
+        // Ogni carattere mostrato come \UXXXXXXXX, e il «…».
+        {forma_errore::non_intero, "1 1 2016 " + Volte("\U000e0041", 33), intero + Volte("\\U000e0041", 32) + "…»\n"},
+        {forma_errore::altra_forma, "1 1 2016 31/12/2016", intero + "31/12/2016»: si scrive 31 12 2016\n"},
+        {forma_errore::ordine, "1 1 2016 12/25/2016", intero + "12/25/2016»" + in_ordine + "\n"},
+        {forma_errore::anno_breve, "1 1 2016 31/12/999",
+         intero + "31/12/999»: si scrive 31 12 e l'anno per intero, perché 999 è l'anno 999\n"},
+        {forma_errore::fuori, "1 1 2016 1 1 " + n33, seconda + "l'anno " + n33.substr(1) + "…" + lontano + "\n"},
+        {forma_errore::mese_fuori, "1 1 2016 1 -2147483648 1",
+         seconda + "il mese deve essere tra 1 e 12, non -2147483648\n"},
+        {forma_errore::lontana, "1 1 2016 -2147483648 12 -2147483648",
+         seconda + "-2147483648 12 -2147483648" + ammesse + "\n"},
+    };
+    std::size_t piu_lunga = 0;
+    for (const auto& c : casi) {
+        Controlla(c.ingresso, domande, c.riga, 1);
+        EXPECT_EQ(c.riga.size(), RigaMassima(c.forma)) << c.riga;
+        piu_lunga = std::max(piu_lunga, c.riga.size());
+    }
+    // Le due righe che non nominano una data: l'ingresso non si legge, l'uscita non si scrive.
+    const std::string lettura = "giorni: impossibile leggere lo standard input\n";
+    std::istringstream non_leggibile("1 1 2016 1 1 2017");
+    non_leggibile.setstate(std::ios_base::badbit);
+    std::ostringstream errori;
+    std::ostringstream uscita;
+    EXPECT_EQ(Dialogo(non_leggibile, uscita, errori), 1);
+    EXPECT_EQ(errori.str(), lettura);
+    EXPECT_EQ(lettura.size(), RigaMassima(forma_errore::lettura));
+    const std::string scrittura = "giorni: impossibile scrivere sullo standard output\n";
+    std::ostringstream errori_scrittura;
+    EXPECT_EQ(UscitaNonScritta(errori_scrittura), 1);
+    EXPECT_EQ(errori_scrittura.str(), scrittura);
+    EXPECT_EQ(scrittura.size(), RigaMassima(forma_errore::scrittura));
+    EXPECT_EQ(std::max({piu_lunga, lettura.size(), scrittura.size()}), riga_errore_massima);
 }
 
 // Un ingresso di cifre quasi senza fine, dopo un inizio dato: conta i blocchi dati.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -82,6 +84,13 @@ TEST(Mostra, Casi) {
     }
 }
 
+// Il testo mostrato più lungo: ogni carattere del più lungo che si mostra
+// (ne dice OgniPuntoDiCodice), poi il «…». Né più né meno del limite.
+TEST(Mostra, IlPiuLungo) {
+    EXPECT_EQ(Mostra(Volte("\U000e0041", mostrati + 1)).size(), mostrato_massimo);
+    EXPECT_EQ(Mostra(std::string(5000, '\xff')).size(), mostrati * 4 + 3);  // un byte non valido, \xHH
+}
+
 // La stessa tabella che usa il programma, scritta da strumenti/invisibili.py
 // dai file di Unicode (la CI controlla che sia aggiornata); qui la si scorre
 // per intero, senza la ricerca del programma.
@@ -104,6 +113,7 @@ TEST(Mostra, OgniPuntoDiCodice) {
     int visitati = 0;
     int con_u = 0;
     int con_x = 0;
+    std::size_t piu_lungo = 0;
     char esadecimale[16];
     for (std::uint32_t p = 0; p <= 0x10FFFF; ++p) {
         const std::string testo = Utf8(p);
@@ -124,9 +134,14 @@ TEST(Mostra, OgniPuntoDiCodice) {
             atteso = testo;
         }
         ASSERT_EQ(Mostra(testo), atteso) << "U+" << std::hex << p;
+        // Un surrogato sono tre byte non validi, tre caratteri mostrati.
+        const std::size_t caratteri = p >= 0xD800 && p <= 0xDFFF ? testo.size() : 1;
+        piu_lungo = std::max(piu_lungo, atteso.size() / caratteri);
         ++visitati;
     }
     EXPECT_EQ(visitati, 0x110000);
+    // Il limite di un carattere mostrato è esatto: uno lo raggiunge, nessuno lo supera.
+    EXPECT_EQ(piu_lungo, carattere_mostrato_massimo);
     EXPECT_EQ(con_u, 963268);           // come dice l'intestazione di invisibili.inc
     EXPECT_EQ(con_x, 32 + 33 + 0x800);  // C0, DEL e C1, surrogati
     EXPECT_FALSE(invisibile[' ']);

@@ -243,6 +243,24 @@ TEST(Programma, AttraversoPipe) {
          prima,
          "giorni: prima data: 1 3 -5877590 non è tra 15 3 -5877590 e 17 10 5881389\n"},
         {"1 1 2016 1 1 2017 e poi basta", {}, 0, risposta + "366\n", ""},
+        // Il suggerimento porta alla data che si intende, o dice che cosa non sa.
+        {"25.12.16\n",
+         {},
+         1,
+         prima,
+         "giorni: prima data: il giorno deve essere un numero intero, non «25.12.16»: si scrive 25 12 e l'anno per "
+         "intero, perché 16 è l'anno 16\n"},
+        {"12/25/2016\n",
+         {},
+         1,
+         prima,
+         "giorni: prima data: il giorno deve essere un numero intero, non «12/25/2016»: si scrivono giorno, mese (da 1 "
+         "a 12) e anno, in quest'ordine, separati da spazi\n"},
+        {"1 1 2016 2016-12-25\n",
+         {},
+         1,
+         std::string(domande) + "\n",
+         "giorni: seconda data: il giorno deve essere un numero intero, non «2016-12-25»: si scrive 25 12 2016\n"},
     };
     for (const auto& c : casi) {
         const esecuzione e = Esegui(c.ingresso, c.argomenti);
