@@ -38,12 +38,16 @@ std::size_t lettore::LeggiLaRiga() {
     if (in_attesa == nullptr) {
         return 0;
     }
+    if (per_prelievo != 1) {
+        return in_attesa(sorgente);
+    }
     if (eback() == nullptr) {
         setg(blocco, blocco, blocco);
     }
     while (true) {
         const std::size_t restano = in_attesa(sorgente);
-        if (restano == 0 || (egptr() > eback() && egptr()[-1] == '\n')) {
+        // Senza icrnl l'Invio arriva come \r.
+        if (restano == 0 || (egptr() > eback() && (egptr()[-1] == '\n' || egptr()[-1] == '\r'))) {
             return restano;
         }
         // Il blocco è pieno: ciò che è già letto si lascia.
@@ -75,6 +79,9 @@ std::size_t lettore::VuotaLAttesa() const {
     }
     char vuotati[256];
     std::size_t restano = in_attesa(sorgente);
+    if (per_prelievo != 1) {
+        return restano;
+    }
     while (restano > 0) {
         const std::ptrdiff_t letti = leggi(sorgente, vuotati, std::min(restano, sizeof vuotati));
         if (letti <= 0) {
@@ -127,6 +134,9 @@ int scrittore::sync() {
     std::string_view dati(pbase(), static_cast<std::size_t>(pptr() - pbase()));
     if (dati.empty()) {
         return 0;
+    }
+    if (chiude_prima != nullptr) {
+        chiude_prima->ChiudiLaRiga();
     }
     std::string sullo;
     if (sullo_schermo != nullptr) {

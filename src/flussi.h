@@ -63,16 +63,18 @@ struct lettore : std::streambuf {
     void* verso = nullptr;
     char blocco[4096] = {};
     // Quanti byte chiede ogni prelievo: da un terminale uno, così ciò che
-    // segue l'ultima voce resta a chi legge dopo (la shell).
+    // segue l'ultima voce resta a chi legge dopo (la shell). Ciò che attende
+    // si preleva solo un byte alla volta: un terminale che ne dà almeno
+    // VMIN (stty min) attenderebbe il resto.
     std::size_t per_prelievo = sizeof blocco;
 
     // I byte prelevati e non ancora letti.
     std::size_t NonLetti() const;
 
     // Dal terminale preleva, senza attendere, ciò che attende fino alla
-    // fine della riga battuta, Invio compreso, e lo tiene per chi legge; se
-    // l'ultimo byte prelevato è già un Invio, nulla. Restituisce quanti byte
-    // attendono ancora.
+    // fine della riga battuta, Invio (\n, o \r senza icrnl) compreso, e lo
+    // tiene per chi legge; se l'ultimo byte prelevato è già un Invio, nulla.
+    // Restituisce quanti byte attendono ancora.
     std::size_t LeggiLaRiga();
 
     // Dal terminale preleva, senza attendere, tutto ciò che attende, e ne
@@ -99,6 +101,10 @@ struct scrittore : std::streambuf {
     // (`tutta_l_attesa`) tutto, che dopo si scarta.
     lettore* dallo_schermo = nullptr;
     bool tutta_l_attesa = false;
+    // Lo scrittore la cui riga si chiude prima di ogni consegna: per la riga
+    // d'errore, l'uscita che non è sullo schermo, così con 2>&1 le righe
+    // restano intere e nell'ordine.
+    const scrittore* chiude_prima = nullptr;
     // L'ultima consegna riuscita non finisce con \n.
     bool riga_aperta = false;
     char blocco[capienza_uscita] = {};

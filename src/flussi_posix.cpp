@@ -243,6 +243,7 @@ flussi_sullo_schermo SulloSchermo() {
     termios modi = {};
     visti.terminale = tcgetattr(0, &modi) == 0;
     visti.canonico = visti.terminale && (modi.c_lflag & static_cast<tcflag_t>(ICANON)) != 0;
+    visti.un_byte = visti.canonico || (visti.terminale && modi.c_cc[VMIN] <= 1);
     // L'uscita sola su un terminale non ha un cursore da seguire: vi compare
     // solo ciò che scrive il programma.
     int fd = 1;

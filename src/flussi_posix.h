@@ -73,6 +73,9 @@ struct flussi_sullo_schermo {
     eco eco_dei_battuti = eco::nessuna;  // che cosa lo schermo mostra di ciò che si batte
     bool terminale = false;              // lo standard input è un terminale
     bool canonico = false;               // lo standard input è un terminale in modo canonico
+    // Dallo standard input, un terminale, si può leggere un byte alla volta:
+    // in modo canonico, o con VMIN al più 1.
+    bool un_byte = false;
     bool elaborato = true;               // lo schermo trasforma \n in \r\n
 };
 flussi_sullo_schermo SulloSchermo();

@@ -22,6 +22,7 @@ int DialogoSu(const flussi_standard& flussi) {
     fuori.prima = a_capo::dopo_battuto;
     sbagli.sullo_schermo = flussi.errori_sullo_schermo ? flussi.lo_schermo : nullptr;
     sbagli.prima = a_capo::sempre;
+    sbagli.chiude_prima = fuori.sullo_schermo == nullptr ? &fuori : nullptr;
     // Prima di ogni consegna sullo schermo si legge ciò che vi attende, che
     // prima della riga d'errore è tutto: dopo si scarterebbe comunque.
     if (dentro.sullo_schermo != nullptr) {
@@ -59,9 +60,10 @@ int DialogoSu(const flussi_standard& flussi) {
         return stato;
     }
     // Ogni riga che l'uscita ha cominciato finisce, anche la domanda che
-    // attendeva: sullo schermo, se la riga d'errore va altrove, perché ciò
-    // che segue (la shell) cominci al margine; altrove con un \n.
-    if (fuori.sullo_schermo == nullptr || sbagli.sullo_schermo == nullptr) {
+    // attendeva: altrove con un \n prima della riga d'errore
+    // (`chiude_prima`); sullo schermo, se la riga d'errore va altrove, dopo
+    // di lei, perché ciò che segue (la shell) cominci al margine.
+    if (fuori.sullo_schermo != nullptr && sbagli.sullo_schermo == nullptr) {
         if (fuori.dallo_schermo != nullptr) {
             (void)dentro.VuotaLAttesa();
         }

@@ -31,8 +31,9 @@ flussi_standard FlussiPosix(descrittori_standard& d, const flussi_sullo_schermo&
         .rileggi = visti.ingresso ? RileggiLoSchermo : nullptr,
         // Da un terminale, in ogni modo, un byte alla volta: ciò che segue
         // la riga dell'ultima voce resta alla shell, comunque il terminale
-        // lo consegni.
-        .per_prelievo = visti.terminale ? 1U : 0U,
+        // lo consegni. Con stty min oltre 1 una lettura non dà meno di VMIN
+        // byte: lì si legge ciò che dà.
+        .per_prelievo = visti.un_byte ? 1U : 0U,
         .in_attesa = visti.terminale ? InAttesa : nullptr,
         .chiudi_uscita = Chiudi,
         .restituisci = Restituisci,

@@ -136,6 +136,7 @@ std::string UltimaConsegna(const terminale_finto& t, bool sugli_errori, const st
     fuori.prima = a_capo::dopo_battuto;
     if (t.ingresso_sullo_schermo) {
         dentro.in_attesa = InCodaFinta;
+        dentro.per_prelievo = 1;
         dentro.sullo_schermo = &lo_schermo;
         fuori.dallo_schermo = t.uscita_sullo_schermo ? &dentro : nullptr;
         sbagli.dallo_schermo = &dentro;
@@ -266,6 +267,23 @@ TEST(Lettore, UnByteAllaVoltaEDopoUnaRipresa) {
     EXPECT_EQ(ingresso.get(), '7');
     EXPECT_EQ(sorgente.capienze, (std::vector<std::size_t>{1, 1}));
     EXPECT_EQ(d.consegne, (std::vector<std::string>{"\rPrima data (gg mm aaaa): 1 1 20\\x1b[2J"}));
+}
+
+// Ciò che attende si preleva solo un byte alla volta: con più byte per
+// prelievo (stty min oltre 1) il terminale attenderebbe il resto, e nulla
+// si preleva; si sa solo quanti byte attendono.
+TEST(Lettore, SenzaUnByteAllaVoltaLAttesaNonSiPreleva) {
+    int prelievi = 0;
+    lettore dentro(
+        [](void* conta, char* /*blocco*/, std::size_t /*capienza*/) -> std::ptrdiff_t {
+            ++*static_cast<int*>(conta);
+            return 0;
+        },
+        &prelievi);
+    dentro.in_attesa = [](const void* /*sorgente*/) -> std::size_t { return 3; };
+    EXPECT_EQ(dentro.LeggiLaRiga(), 3U);
+    EXPECT_EQ(dentro.VuotaLAttesa(), 3U);
+    EXPECT_EQ(prelievi, 0);
 }
 
 // Dopo un errore l'uscita che non è sullo schermo finisce la riga

@@ -322,6 +322,19 @@ scritture EseguiConIngresso(void (*prepara)()) {
     return s;
 }
 
+// Con l'uscita e gli errori sulla stessa pipe (2>&1) la domanda finisce la
+// sua riga prima della riga d'errore.
+TEST(Programma, UscitaEdErroriInsieme) {
+    int uscita[2];
+    ASSERT_EQ(pipe(uscita), 0);
+    const pid_t pid = AvviaCon(-1, uscita[1], uscita[1], {}, [] { IngressoDaPipe("1 1 2016 1 13 2017\n"); });
+    close(uscita[1]);
+    EXPECT_EQ(LeggiTutto(uscita[0]),
+              std::string(domande) + "\ngiorni: seconda data: il mese deve essere tra 1 e 12, non 13\n");
+    close(uscita[0]);
+    EXPECT_EQ(Attendi(pid), 1);
+}
+
 // Una lettura non riuscita non è la fine dell'ingresso.
 TEST(Programma, IngressoNonLeggibile) {
     using preparazione = void (*)();
@@ -889,6 +902,20 @@ TEST(Programma, IlMargineDelTerminale) {
          .prepara = SenzaTerminaleDiControllo,
          .passi = {{prima, "1 1 2O16\r"}},
          .schermo = prima + "1 1 2O16\r\n" + anno},
+        {.nome = "senza modo canonico e con stty min 5: si legge ciò che il terminale dà",
+         .prepara =
+             [] {
+                 Modi(ICANON, 0, 0);
+                 termios modi = {};
+                 tcgetattr(0, &modi);
+                 modi.c_cc[VMIN] = 5;
+                 if (tcsetattr(0, TCSANOW, &modi) != 0) {
+                     _exit(126);
+                 }
+             },
+         .passi = {{prima, "1 1 2016\r"}, {seconda, "1 1 2017\r"}},
+         .schermo = prima + "1 1 2016\r\n" + seconda + "1 1 2017\r\nGiorni di differenza = 366\r\n",
+         .stato = 0},
         {.nome = "senza modo canonico, l'Invio e un errore",
          .prepara = [] { Modi(ICANON, 0, 0); },
          .passi = {{prima, "1 1 2O16\r"}},
@@ -1016,6 +1043,13 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
          .in_anticipo = "1 1 2016 1 1 2017 echo OGGI\necho ciao\n",
          .resto = true,
          .schermo = "1 1 2016 1 1 2017 echo OGGI\r\necho ciao\r\nin coda: 10\r\n",
+         .stato = 0},
+        {.nome = "risultato in modo raw: l'Invio è \\r, e le righe seguenti restano alla shell",
+         .prepara = [] { Modi(ICANON | ISIG | IEXTEN, OPOST, ICRNL | IXON); },
+         .in_anticipo = "1 1 2016 1 1 2017 x\recho ciao\r",
+         .resto = true,
+         .schermo =
+             "1 1 2016 1 1 2017 x^Mecho ciao^M\r\n" + prima + seconda + "Giorni di differenza = 366\r\nin coda: 10\n",
          .stato = 0},
         {.nome = "risultato senza modo canonico: le righe seguenti restano alla shell",
          .prepara =

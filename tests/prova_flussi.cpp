@@ -367,6 +367,7 @@ esito Esegui(const prova_posix& prova) {
         .eco_dei_battuti = da_schermo ? p.eco_dei_battuti : eco::nessuna,
         .terminale = p.da_terminale,
         .canonico = p.da_terminale && p.canonico,
+        .un_byte = p.da_terminale,
         .elaborato = p.elaborato,
     };
     descrittori_standard d{};
