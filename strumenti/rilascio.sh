@@ -7,8 +7,8 @@
 # commit di HEAD), che dpkg e rpm ordinano dopo VERSIONE. In DIR:
 # - giorni-V.tar.gz, i sorgenti (git archive, con la cartella giorni-V/ in
 #   cima e senza .git);
-# - per ogni processore di pacchetto/processori i pacchetti .deb e .rpm
-#   (x86_64, s390x, i686 e arm64), o lo ZIP giorni-V-windows-x86_64.zip;
+# - per ogni processore di pacchetto/processori i pacchetti .deb e .rpm, o
+#   per Windows lo ZIP giorni-V-NOME-RPM.zip;
 # - PKGBUILD, la ricetta di makepkg per quei sorgenti (la ricetta RPM è
 #   dentro, in cima: rpmbuild -ta giorni-V.tar.gz);
 # - giorni-V-compilazione.txt, il commit, la data e ogni pacchetto Debian
@@ -72,9 +72,12 @@ tar tar
 sha256sum coreutils
 ELENCO
 # I compilatori dei processori del rilascio.
-while read -r _ compilatore pacchetto _; do
+source strumenti/processori.sh
+tabella=$(processori compilatore pacchetto deb nome toolchain)
+[[ -n $tabella ]] || errore "pacchetto/processori non elenca alcun processore"
+while read -r compilatore pacchetto _; do
   command -v "$compilatore" >/dev/null || errore "manca $compilatore (pacchetto Debian $pacchetto)"
-done < <(grep -v -e '^#' -e '^$' pacchetto/processori)
+done <<<"$tabella"
 chiave=${GIORNI_CHIAVE:-}
 if [[ -n $chiave ]]; then
   command -v gpg >/dev/null || errore "manca gpg (pacchetto Debian gnupg), che firma con GIORNI_CHIAVE"
@@ -140,10 +143,11 @@ export TZ=UTC LC_ALL=C
 lavoro=$(mktemp -d)
 trap 'rm -rf --one-file-system "$lavoro"' EXIT
 
-# I processori: per ciascuno il compilatore, ON se è per Windows, il nome
-# della compilazione e il file di toolchain.
-compilatori=$(awk '!/^#/ && NF { print $2, ($5 == "-" ? "ON" : "OFF"), $1, $4 }' pacchetto/processori)
-[[ -n $compilatori ]] || errore "pacchetto/processori non elenca alcun processore"
+# I processori: per ciascuno il compilatore, ON se è per Windows (senza
+# nome Debian), il nome della compilazione e il file di toolchain.
+compilatori=$(while read -r compilatore _ deb nome toolchain; do
+  echo "$compilatore $([[ $deb == - ]] && echo ON || echo OFF) $nome $toolchain"
+done <<<"$tabella")
 
 # Gli avvisi di ciò che ogni compilatore collega, prima di compilare.
 while read -r compilatore windows _; do
