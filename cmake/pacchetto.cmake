@@ -13,11 +13,12 @@ else()
   set(GIORNI_DATA_VERSIONE 1798027200)  # 23 dicembre 2026, 12:00 UTC
 endif()
 # La versione dei pacchetti e dei loro nomi: quella del progetto, o per un
-# commit senza etichetta quella che il rilascio gli dà (1.0.0+git20261225.da172e4).
+# commit senza etichetta quella che il rilascio gli dà (strumenti/versione.sh:
+# 1.0.0~git41.da172e4 prima dell'etichetta, 1.0.0+git3.0abcdef dopo).
 set(GIORNI_VERSIONE_PACCHETTO "${PROJECT_VERSION}" CACHE STRING "Versione dei pacchetti (predefinita: quella del progetto)")
-if(NOT GIORNI_VERSIONE_PACCHETTO MATCHES "^${PROJECT_VERSION}(\\+[0-9A-Za-z.]+)?$")
+if(NOT GIORNI_VERSIONE_PACCHETTO MATCHES "^${PROJECT_VERSION}([~+][0-9A-Za-z.]+)?$")
   message(FATAL_ERROR "GIORNI_VERSIONE_PACCHETTO «${GIORNI_VERSIONE_PACCHETTO}»: è ${PROJECT_VERSION}, "
-    "o ${PROJECT_VERSION}+ seguita da lettere, cifre e punti")
+    "o ${PROJECT_VERSION} seguita da ~ o + e da lettere, cifre e punti")
 endif()
 set(CPACK_PACKAGE_VERSION ${GIORNI_VERSIONE_PACCHETTO})
 set(CPACK_GIORNI_DATA_VERSIONE ${GIORNI_DATA_VERSIONE})

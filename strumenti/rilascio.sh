@@ -3,8 +3,9 @@
 # SPDX-FileCopyrightText: 2026 gli autori di giorni
 # Prepara in DIR i file di una versione, tutti da un clone senza modifiche.
 # La versione è quella di CMakeLists.txt se HEAD porta l'etichetta annotata
-# vVERSIONE; da un altro commit è VERSIONE+gitAAAAMMGG.COMMIT (la data e il
-# commit di HEAD), che dpkg e rpm ordinano dopo VERSIONE. In DIR:
+# vVERSIONE; da un altro commit VERSIONE~gitN.COMMIT prima dell'etichetta e
+# VERSIONE+gitN.COMMIT dopo (strumenti/versione.sh), che dpkg e rpm
+# ordinano come i commit. In DIR:
 # - giorni-V.tar.gz, i sorgenti (git archive, con la cartella giorni-V/ in
 #   cima e senza .git);
 # - per ogni processore di pacchetto/processori i pacchetti .deb e .rpm, o
@@ -106,14 +107,10 @@ if [[ -e $destinazione && -n $(ls -A -- "$destinazione") ]]; then
 fi
 progetto=$(sed -n 's/^project(giorni VERSION \([0-9][0-9.]*\) .*/\1/p' CMakeLists.txt)
 test -n "$progetto" || errore "versione non trovata in CMakeLists.txt"
-etichetta=v$progetto
 commit=$(git rev-parse HEAD)
-if [[ $(git cat-file -t "refs/tags/$etichetta" 2>/dev/null) == tag &&
-      $(git rev-parse "refs/tags/$etichetta^{commit}") == "$commit" ]]; then
-  versione=$progetto
-else
-  versione=$progetto+git$(TZ=UTC git log -1 --date=format-local:%Y%m%d --format=%cd).$(git rev-parse --short=7 HEAD)
-  echo "rilascio.sh: HEAD non porta l'etichetta annotata $etichetta: la versione è $versione"
+versione=$(bash strumenti/versione.sh)
+if [[ $versione != "$progetto" ]]; then
+  echo "rilascio.sh: HEAD non porta l'etichetta annotata v$progetto: la versione è $versione"
 fi
 # Le date dei file: quella del commit, se SOURCE_DATE_EPOCH non dice altro.
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct HEAD)}
