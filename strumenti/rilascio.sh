@@ -13,8 +13,9 @@
 # - PKGBUILD, la ricetta di makepkg per quei sorgenti (la ricetta RPM è
 #   dentro, in cima: rpmbuild -ta giorni-V.tar.gz);
 # - giorni-V-compilazione.txt, il commit, la data e ogni pacchetto Debian
-#   (con la versione) che ha compilato i file: chi ricompila sa che cosa
-#   installare per avere gli stessi byte;
+#   (con la versione) che ha compilato i file, con tutto ciò da cui
+#   dipendono, come un .buildinfo: chi ricompila sa che cosa installare per
+#   avere gli stessi byte;
 # - SHA256SUMS, nel formato di sha256sum, con i soli nomi dei file:
 #   cd DIR && sha256sum -c SHA256SUMS;
 # - con GIORNI_CHIAVE (una chiave di GnuPG): SHA256SUMS.asc e
@@ -225,10 +226,85 @@ ricetta_arch() {
       -e "s/qui l'impronta non c'è ancora (SKIP)/questa è quella di giorni-$versione.tar.gz/" pacchetto/PKGBUILD >"$1"
 }
 
+# chiusura: dai nomi dei pacchetti sullo standard input, ciascuno con ciò
+# da cui dipende, di pacchetto in pacchetto (Depends e Pre-Depends, anche
+# attraverso i pacchetti virtuali che un installato fornisce), e i
+# pacchetti essenziali, che nessuno nomina: come i pacchetti di un
+# .buildinfo, risolti su ciò che è installato. Di un gruppo di alternative
+# vale la prima che c'è; di un nome con più architetture installate,
+# quella di chi lo chiede (o «all»; per chi è «all», quella della
+# macchina). Una riga «pacchetto versione architettura» ciascuno, in ordine.
+chiusura() {
+  local nativa
+  nativa=$(dpkg --print-architecture) || return 1
+  # shellcheck disable=SC2016 # il formato è di dpkg-query
+  awk -F '\t' -v nativa="$nativa" '
+    function aggiungi(chiave) {
+      if (!(chiave in scelti)) { scelti[chiave] = 1; coda[fine++] = chiave }
+    }
+    # risolvi(ATOMO, ARCHITETTURA): aggiunge i pacchetti che danno ATOMO a
+    # chi ha ARCHITETTURA; 0 se nessuno lo dà.
+    function risolvi(atomo, da,    n, i, k, trovati, preferiti, due_punti) {
+      sub(/\(.*/, "", atomo)
+      gsub(/[ \t]/, "", atomo)
+      due_punti = index(atomo, ":")
+      if (due_punti) {
+        da = substr(atomo, due_punti + 1)
+        atomo = substr(atomo, 1, due_punti - 1)
+      }
+      if (da == "all" || da == "native") da = nativa
+      n = split(per_nome[atomo], trovati, " ")
+      k = 0
+      for (i = 1; i <= n; i++)
+        if (da == "any" || architettura[trovati[i]] == "all" || architettura[trovati[i]] == da) preferiti[++k] = trovati[i]
+      if (k == 0)
+        for (i = 1; i <= n; i++) preferiti[++k] = trovati[i]
+      for (i = 1; i <= k; i++) aggiungi(preferiti[i])
+      return k
+    }
+    NR == FNR {
+      if (substr($1, 2, 1) != "i") next
+      chiave = $2 ":" $3
+      versione[chiave] = $4
+      architettura[chiave] = $3
+      dipende[chiave] = $7
+      per_nome[$2] = per_nome[$2] " " chiave
+      reale[$2] = reale[$2] " " chiave
+      n = split($6, forniti, ",")
+      for (i = 1; i <= n; i++) {
+        nome = forniti[i]
+        sub(/\(.*/, "", nome)
+        gsub(/[ \t]/, "", nome)
+        if (nome != "") per_nome[nome] = per_nome[nome] " " chiave
+      }
+      if ($5 == "yes") aggiungi(chiave)
+      next
+    }
+    {
+      n = split(reale[$0], trovati, " ")
+      for (i = 1; i <= n; i++) aggiungi(trovati[i])
+    }
+    END {
+      for (inizio = 0; inizio < fine; inizio++) {
+        chiave = coda[inizio]
+        gruppi = split(dipende[chiave], gruppo, ",")
+        for (g = 1; g <= gruppi; g++) {
+          if (gruppo[g] ~ /^[ \t]*$/) continue
+          alternative = split(gruppo[g], alternativa, "|")
+          for (a = 1; a <= alternative; a++)
+            if (risolvi(alternativa[a], architettura[chiave])) break
+        }
+      }
+      for (chiave in scelti) print substr(chiave, 1, index(chiave, ":") - 1), versione[chiave], architettura[chiave]
+    }' <(dpkg-query -W -f '${db:Status-Abbrev}\t${Package}\t${Architecture}\t${Version}\t${Essential}\t${Provides}\t${Depends}, ${Pre-Depends}\n') - |
+    sort
+}
+
 # compilazione FILE: ciò che ha compilato i file, un pacchetto Debian per
-# riga con la versione: i compilatori, le loro librerie e i loro linker, e
-# gli strumenti. Il pacchetto di un file si chiede a dpkg-query -S, con il
-# percorso vero e, per i file registrati prima di /usr unito, senza /usr.
+# riga con la versione: i compilatori, le loro librerie e i loro linker, gli
+# strumenti, e tutto ciò da cui dipendono (chiusura). Il pacchetto di un
+# file si chiede a dpkg-query -S, con il percorso vero e, per i file
+# registrati prima di /usr unito, senza /usr.
 compilazione() {
   local compilatore windows _ percorsi=() comando libreria percorso
   while read -r compilatore windows _; do
@@ -237,19 +313,19 @@ compilazione() {
       percorsi+=("$("$compilatore" -print-file-name=$libreria)")
     done
   done <<<"$compilatori"
-  for comando in cmake cpack make dpkg-deb rpmbuild strip-nondeterminism gzip tar git sha256sum x86_64-w64-mingw32-windres; do
+  for comando in cmake cpack make dpkg-deb rpm rpmbuild strip-nondeterminism gzip tar git sha256sum awk sed \
+      x86_64-w64-mingw32-windres; do
     percorsi+=("$comando")
   done
   {
     echo "giorni $versione"
     echo "commit $commit"
     echo "SOURCE_DATE_EPOCH $SOURCE_DATE_EPOCH"
-    # shellcheck disable=SC2016 # il formato è di dpkg-query
     for percorso in "${percorsi[@]}"; do
       [[ $percorso == /* ]] || percorso=$(command -v "$percorso") || continue
       percorso=$(realpath "$percorso")
       dpkg-query -S "$percorso" 2>/dev/null || dpkg-query -S "${percorso#/usr}" 2>/dev/null || true
-    done | sed 's/:.*//; s/, /\n/g' | sort -u | xargs dpkg-query -W -f '${Package} ${Version} ${Architecture}\n'
+    done | sed 's/:.*//; s/, /\n/g' | sort -u | chiusura
   } >"$1"
 }
 
