@@ -22,6 +22,19 @@ if(NOT GIORNI_VERSIONE_PACCHETTO MATCHES "^${PROJECT_VERSION}([~+][0-9A-Za-z.]+)
 endif()
 set(CPACK_PACKAGE_VERSION ${GIORNI_VERSIONE_PACCHETTO})
 set(CPACK_GIORNI_DATA_VERSIONE ${GIORNI_DATA_VERSIONE})
+# Le date scritte nei testi: string(TIMESTAMP) scrive quella di
+# SOURCE_DATE_EPOCH, se c'è.
+set(GIORNI_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+set(ENV{SOURCE_DATE_EPOCH} ${GIORNI_DATA_VERSIONE})
+string(TIMESTAMP GIORNI_DATA_CRONOLOGIA "%a, %d %b %Y %H:%M:%S +0000" UTC)
+string(TIMESTAMP GIORNI_DATA_RPM "%a %b %d %Y" UTC)
+string(TIMESTAMP GIORNI_DATA_OFFERTA "%Y-%m-%d" UTC)
+set(ENV{SOURCE_DATE_EPOCH} "${GIORNI_SOURCE_DATE_EPOCH}")
+# Chi prepara i pacchetti: il Maintainer, il Packager, l'autore delle
+# cronologie, e chi offre i sorgenti di ciò che è collegato.
+include(${CMAKE_CURRENT_LIST_DIR}/cronologia.cmake)
+set(GIORNI_MANUTENTORE "${GIORNI_MANUTENTORE_SEGNAPOSTO}" CACHE STRING
+  "Chi prepara i pacchetti: campo Maintainer del .deb e Packager del .rpm")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/pacchetto-data.cmake)
 
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME programma)
@@ -79,9 +92,6 @@ else()
   giorni_comprimi(${PROJECT_SOURCE_DIR}/man/giorni.1 giorni.1.gz)
   install(FILES ${PROJECT_BINARY_DIR}/giorni.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-  include(${CMAKE_CURRENT_LIST_DIR}/cronologia.cmake)
-  set(GIORNI_MANUTENTORE "${GIORNI_MANUTENTORE_SEGNAPOSTO}" CACHE STRING
-    "Chi prepara i pacchetti: campo Maintainer del .deb e Packager del .rpm")
 
   # Con cmake --install, per ogni sistema: la licenza e il README.
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
@@ -111,7 +121,7 @@ Comment: The program is statically linked: it contains the libraries that
   configure_file(${PROJECT_SOURCE_DIR}/pacchetto/copyright.in copyright @ONLY)
   # La cronologia ha una sola fonte, la voce di questa versione in
   # NOVITA.md, da cui vengono quella di Debian e quella dell'RPM, con la
-  # stessa data. string(TIMESTAMP) scrive la data di SOURCE_DATE_EPOCH, se c'è.
+  # stessa data.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/NOVITA.md)
   giorni_cronologia(${PROJECT_SOURCE_DIR}/NOVITA.md ${PROJECT_VERSION} GIORNI_CRONOLOGIA)
   # Debian: «  * » per ogni punto e quattro spazi per le righe che seguono.
@@ -119,11 +129,6 @@ Comment: The program is statically linked: it contains the libraries that
   string(REPLACE "\n- " "\n  * " GIORNI_VOCI_DEB "${GIORNI_VOCI_DEB}")
   string(SUBSTRING "${GIORNI_VOCI_DEB}" 1 -1 GIORNI_VOCI_DEB)
   set(GIORNI_VOCI_RPM "${GIORNI_CRONOLOGIA}")
-  set(GIORNI_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
-  set(ENV{SOURCE_DATE_EPOCH} ${GIORNI_DATA_VERSIONE})
-  string(TIMESTAMP GIORNI_DATA_CRONOLOGIA "%a, %d %b %Y %H:%M:%S +0000" UTC)
-  string(TIMESTAMP GIORNI_DATA_RPM "%a %b %d %Y" UTC)
-  set(ENV{SOURCE_DATE_EPOCH} "${GIORNI_SOURCE_DATE_EPOCH}")
   configure_file(${PROJECT_SOURCE_DIR}/pacchetto/changelog.in changelog @ONLY)
   file(WRITE ${PROJECT_BINARY_DIR}/cronologia-rpm
     "* ${GIORNI_DATA_RPM} ${GIORNI_MANUTENTORE} - ${GIORNI_VERSIONE_PACCHETTO}-1\n${GIORNI_VOCI_RPM}\n")
