@@ -218,11 +218,17 @@ sorgenti() {
       --numeric-owner -c "giorni-$versione" | gzip -9 -n >"$1"
 }
 
-# ricetta_arch FILE: il PKGBUILD di makepkg con la versione e l'impronta dei sorgenti.
+# ricetta_arch FILE: il PKGBUILD di makepkg con la versione e l'impronta dei
+# sorgenti. pacman non dà a «~» il senso che gli danno dpkg e rpm, e mette
+# 1.0.0~git… dopo 1.0.0: pkgver è la versione senza «~» (1.0.0git…, che
+# pacman mette prima), e dove la ricetta dice $pkgver, cioè i nomi dei
+# sorgenti e la versione dei file, dice $_versione, la versione dei file.
 ricetta_arch() {
   local impronta
+  # shellcheck disable=SC2016 # $pkgver e $_versione sono della ricetta
   impronta=$(sha256sum <"$pronti/giorni-$versione.tar.gz") &&
-    sed -e "s/^pkgver=.*/pkgver=$versione/" -e "s/^sha256sums=.*/sha256sums=('${impronta%% *}')/" \
+    sed -e 's/\$pkgver\b/$_versione/g; s/\${pkgver}/${_versione}/g' \
+      -e "s/^pkgver=.*/pkgver=${versione//\~/}\n_versione=$versione/" -e "s/^sha256sums=.*/sha256sums=('${impronta%% *}')/" \
       -e "s/qui l'impronta non c'è ancora (SKIP)/questa è quella di giorni-$versione.tar.gz/" pacchetto/PKGBUILD >"$1"
 }
 
