@@ -7,6 +7,12 @@
 # delle licenze a cui l'avviso rimanda (in /usr/share/common-licenses, che
 # fuori da Debian non c'è).
 #
+# Ogni avviso comincia con la fonte esatta, il pacchetto sorgente di
+# Debian e la sua versione, e con l'offerta scritta dei suoi sorgenti,
+# valida tre anni (LGPL 2.1, sezione 6 c): chi la fa, da quando e con quali
+# sorgenti di giorni vengono da GIORNI_MANUTENTORE, GIORNI_DATA_OFFERTA
+# (AAAA-MM-GG) e GIORNI_VERSIONE_PACCHETTO di chi chiama.
+#
 # Incluso da pacchetto.cmake, dà la funzione giorni_avvisi. Eseguito da
 # solo controlla un compilatore prima di un rilascio, e se un avviso manca
 # scrive sullo standard output il perché, in una riga, ed esce con 1:
@@ -43,8 +49,10 @@ function(giorni_avvisi compilatore windows cartella)
   set(paragrafi "")
   if(windows)
     set(componenti ${GIORNI_COMPONENTI_WINDOWS})
+    set(programma giorni.exe)
   else()
     set(componenti ${GIORNI_COMPONENTI_LINUX})
+    set(programma /usr/bin/giorni)
   endif()
   find_program(GIORNI_DPKG_QUERY dpkg-query)
   foreach(componente IN LISTS componenti)
@@ -92,9 +100,11 @@ function(giorni_avvisi compilatore windows cartella)
     string(REGEX REPLACE ",? *\n *|, *" ";" campi "${campi}")
     set(fonte "")
     foreach(campo IN LISTS campi)
-      if(campo MATCHES "^(${nome_fonte}) \\(= ([0-9]+:)?([^-+~ ]+)[^)]*\\)$")
+      if(campo MATCHES "^(${nome_fonte}) \\(= (([0-9]+:)?([^-+~ ]+)[^)]*)\\)$")
         set(fonte "${campo}")
-        set(versione "${CMAKE_MATCH_3}")
+        set(sorgente "${CMAKE_MATCH_1}")
+        set(versione_fonte "${CMAKE_MATCH_2}")
+        set(versione "${CMAKE_MATCH_4}")
         break()
       endif()
     endforeach()
@@ -120,19 +130,33 @@ function(giorni_avvisi compilatore windows cartella)
     if(NOT titolo STREQUAL "-")
       string(REGEX REPLACE "${titolo} version [0-9][0-9.]*[0-9]" "${titolo} version ${versione}" testo "${testo}")
     endif()
-    file(WRITE ${cartella}/LICENSE-${nome} "${testo}\n")
+    # Prima dell'avviso la fonte esatta e l'offerta scritta dei sorgenti.
+    set(premessa "${programma} is statically linked with ${descrizione}, built from the
+Debian source package ${sorgente}, version ${versione_fonte}.
+
+Written offer (GNU LGPL 2.1, section 6 c): for three years from
+${GIORNI_DATA_OFFERTA}, the date of this release, ${GIORNI_MANUTENTORE}
+will give anyone who asks the complete corresponding source code of
+this library, the Debian source package ${sorgente} version ${versione_fonte}
+(what \"apt-get source ${sorgente}=${versione_fonte}\" downloads), on a
+medium customarily used for software interchange, for a charge no more
+than the cost of physically performing the distribution. The source code
+of giorni, to link the program again with a changed library, is
+giorni-${GIORNI_VERSIONE_PACCHETTO}.tar.gz of the same release.
+
+Its copyright file, ${avviso}, follows.")
+    file(WRITE ${cartella}/LICENSE-${nome} "${premessa}\n\n${testo}\n")
     list(APPEND avvisi ${cartella}/LICENSE-${nome})
     list(APPEND licenze "${spdx}")
     list(APPEND fonti "${fonte}")
     # Il paragrafo del copyright di Debian: l'avviso intero, rientrato, con
     # « .» per ogni riga vuota (due passate: due righe vuote di fila
     # condividono un a capo, e la prima passata ne prende una sola).
+    set(testo "${premessa}\n\n${testo}")
     string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" testo "${testo}")
     string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" testo "${testo}")
     string(REPLACE "\n" "\n " testo " ${testo}")
-    string(APPEND paragrafi "\nLicense: ${spdx}\n"
-      " /usr/bin/giorni is statically linked with ${descrizione}, from the Debian\n"
-      " source package ${fonte}. Its copyright file, ${avviso}, follows.\n .\n${testo}\n")
+    string(APPEND paragrafi "\nLicense: ${spdx}\n${testo}\n")
   endforeach()
   list(TRANSFORM interi PREPEND ${cartella}/)
   list(REMOVE_DUPLICATES fonti)

@@ -6,14 +6,12 @@
 # girano i test vengono dalla riga di pacchetto/processori del suo
 # compilatore.
 include(${CMAKE_CURRENT_LIST_DIR}/processori.cmake)
-giorni_processore(1 "${GIORNI_TRIPLETTA}-g++" GIORNI_RIGA)
-if(GIORNI_RIGA)
-  list(GET GIORNI_RIGA 5 CMAKE_SYSTEM_PROCESSOR)
-  list(GET GIORNI_RIGA 11 GIORNI_QEMU)
-endif()
-if(NOT GIORNI_QEMU)
+giorni_processore(compilatore "${GIORNI_TRIPLETTA}-g++" GIORNI_RIGA)
+if(NOT GIORNI_RIGA)
   message(FATAL_ERROR "${GIORNI_TRIPLETTA}-g++ non ha una riga in pacchetto/processori")
 endif()
+set(CMAKE_SYSTEM_PROCESSOR ${GIORNI_RIGA_rpm})
+string(REPLACE "|" ";" GIORNI_QEMU "${GIORNI_RIGA_emulatore}")
 
 set(CMAKE_SYSTEM_NAME Linux)
 
@@ -26,7 +24,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-find_program(GIORNI_EMULATORE_QEMU ${GIORNI_QEMU})
+find_program(GIORNI_EMULATORE_QEMU NAMES ${GIORNI_QEMU})
 if(GIORNI_EMULATORE_QEMU)
   # -L serve solo a un programma collegato dinamicamente: giorni e i test sono statici.
   set(CMAKE_CROSSCOMPILING_EMULATOR ${GIORNI_EMULATORE_QEMU} -L /usr/${GIORNI_TRIPLETTA})

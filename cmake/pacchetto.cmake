@@ -13,14 +13,28 @@ else()
   set(GIORNI_DATA_VERSIONE 1798027200)  # 23 dicembre 2026, 12:00 UTC
 endif()
 # La versione dei pacchetti e dei loro nomi: quella del progetto, o per un
-# commit senza etichetta quella che il rilascio gli dà (1.0.0+git20261225.da172e4).
+# commit senza etichetta quella che il rilascio gli dà (strumenti/versione.sh:
+# 1.0.0~git41.da172e4 prima dell'etichetta, 1.0.0+git3.0abcdef dopo).
 set(GIORNI_VERSIONE_PACCHETTO "${PROJECT_VERSION}" CACHE STRING "Versione dei pacchetti (predefinita: quella del progetto)")
-if(NOT GIORNI_VERSIONE_PACCHETTO MATCHES "^${PROJECT_VERSION}(\\+[0-9A-Za-z.]+)?$")
+if(NOT GIORNI_VERSIONE_PACCHETTO MATCHES "^${PROJECT_VERSION}([~+][0-9A-Za-z.]+)?$")
   message(FATAL_ERROR "GIORNI_VERSIONE_PACCHETTO «${GIORNI_VERSIONE_PACCHETTO}»: è ${PROJECT_VERSION}, "
-    "o ${PROJECT_VERSION}+ seguita da lettere, cifre e punti")
+    "o ${PROJECT_VERSION} seguita da ~ o + e da lettere, cifre e punti")
 endif()
 set(CPACK_PACKAGE_VERSION ${GIORNI_VERSIONE_PACCHETTO})
 set(CPACK_GIORNI_DATA_VERSIONE ${GIORNI_DATA_VERSIONE})
+# Le date scritte nei testi: string(TIMESTAMP) scrive quella di
+# SOURCE_DATE_EPOCH, se c'è.
+set(GIORNI_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+set(ENV{SOURCE_DATE_EPOCH} ${GIORNI_DATA_VERSIONE})
+string(TIMESTAMP GIORNI_DATA_CRONOLOGIA "%a, %d %b %Y %H:%M:%S +0000" UTC)
+string(TIMESTAMP GIORNI_DATA_RPM "%a %b %d %Y" UTC)
+string(TIMESTAMP GIORNI_DATA_OFFERTA "%Y-%m-%d" UTC)
+set(ENV{SOURCE_DATE_EPOCH} "${GIORNI_SOURCE_DATE_EPOCH}")
+# Chi prepara i pacchetti: il Maintainer, il Packager, l'autore delle
+# cronologie, e chi offre i sorgenti di ciò che è collegato.
+include(${CMAKE_CURRENT_LIST_DIR}/cronologia.cmake)
+set(GIORNI_MANUTENTORE "${GIORNI_MANUTENTORE_SEGNAPOSTO}" CACHE STRING
+  "Chi prepara i pacchetti: campo Maintainer del .deb e Packager del .rpm")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/pacchetto-data.cmake)
 
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME programma)
@@ -78,10 +92,6 @@ else()
   giorni_comprimi(${PROJECT_SOURCE_DIR}/man/giorni.1 giorni.1.gz)
   install(FILES ${PROJECT_BINARY_DIR}/giorni.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-  include(${CMAKE_CURRENT_LIST_DIR}/cronologia.cmake)
-  set(GIORNI_MANUTENTORE "${GIORNI_MANUTENTORE_SEGNAPOSTO}" CACHE STRING
-    "Chi prepara i pacchetti: campo Maintainer del .deb e Packager del .rpm")
-
   # Con cmake --install, per ogni sistema: la licenza e il README.
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
     COMPONENT documenti)
@@ -110,7 +120,7 @@ Comment: The program is statically linked: it contains the libraries that
   configure_file(${PROJECT_SOURCE_DIR}/pacchetto/copyright.in copyright @ONLY)
   # La cronologia ha una sola fonte, la voce di questa versione in
   # NOVITA.md, da cui vengono quella di Debian e quella dell'RPM, con la
-  # stessa data. string(TIMESTAMP) scrive la data di SOURCE_DATE_EPOCH, se c'è.
+  # stessa data.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/NOVITA.md)
   giorni_cronologia(${PROJECT_SOURCE_DIR}/NOVITA.md ${PROJECT_VERSION} GIORNI_CRONOLOGIA)
   # Debian: «  * » per ogni punto e quattro spazi per le righe che seguono.
@@ -118,11 +128,6 @@ Comment: The program is statically linked: it contains the libraries that
   string(REPLACE "\n- " "\n  * " GIORNI_VOCI_DEB "${GIORNI_VOCI_DEB}")
   string(SUBSTRING "${GIORNI_VOCI_DEB}" 1 -1 GIORNI_VOCI_DEB)
   set(GIORNI_VOCI_RPM "${GIORNI_CRONOLOGIA}")
-  set(GIORNI_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
-  set(ENV{SOURCE_DATE_EPOCH} ${GIORNI_DATA_VERSIONE})
-  string(TIMESTAMP GIORNI_DATA_CRONOLOGIA "%a, %d %b %Y %H:%M:%S +0000" UTC)
-  string(TIMESTAMP GIORNI_DATA_RPM "%a %b %d %Y" UTC)
-  set(ENV{SOURCE_DATE_EPOCH} "${GIORNI_SOURCE_DATE_EPOCH}")
   configure_file(${PROJECT_SOURCE_DIR}/pacchetto/changelog.in changelog @ONLY)
   file(WRITE ${PROJECT_BINARY_DIR}/cronologia-rpm
     "* ${GIORNI_DATA_RPM} ${GIORNI_MANUTENTORE} - ${GIORNI_VERSIONE_PACCHETTO}-1\n${GIORNI_VOCI_RPM}\n")
@@ -199,14 +204,14 @@ mostra il valore letto, e lo stato di uscita 1.]=])
     set(GIORNI_PROCESSORE i686)
   endif()
   include(${CMAKE_CURRENT_LIST_DIR}/processori.cmake)
-  # Il nome di rpm (colonna 5), o quello di Debian (colonna 4).
-  giorni_processore(5 "${GIORNI_PROCESSORE}" GIORNI_RIGA)
+  # Il nome di rpm, o quello di Debian.
+  giorni_processore(rpm "${GIORNI_PROCESSORE}" GIORNI_RIGA)
   if(NOT GIORNI_RIGA)
-    giorni_processore(4 "${GIORNI_PROCESSORE}" GIORNI_RIGA)
+    giorni_processore(deb "${GIORNI_PROCESSORE}" GIORNI_RIGA)
   endif()
   if(GIORNI_RIGA)
-    list(GET GIORNI_RIGA 4 CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
-    list(GET GIORNI_RIGA 5 CPACK_RPM_PACKAGE_ARCHITECTURE)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${GIORNI_RIGA_deb})
+    set(CPACK_RPM_PACKAGE_ARCHITECTURE ${GIORNI_RIGA_rpm})
   endif()
   if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE AND CMAKE_CROSSCOMPILING)
     message(WARNING "Processore ${CMAKE_SYSTEM_PROCESSOR} senza nome Debian e rpm noto: "

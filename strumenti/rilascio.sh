@@ -3,17 +3,19 @@
 # SPDX-FileCopyrightText: 2026 gli autori di giorni
 # Prepara in DIR i file di una versione, tutti da un clone senza modifiche.
 # La versione è quella di CMakeLists.txt se HEAD porta l'etichetta annotata
-# vVERSIONE; da un altro commit è VERSIONE+gitAAAAMMGG.COMMIT (la data e il
-# commit di HEAD), che dpkg e rpm ordinano dopo VERSIONE. In DIR:
+# vVERSIONE; da un altro commit VERSIONE~gitN.COMMIT prima dell'etichetta e
+# VERSIONE+gitN.COMMIT dopo (strumenti/versione.sh), che dpkg e rpm
+# ordinano come i commit. In DIR:
 # - giorni-V.tar.gz, i sorgenti (git archive, con la cartella giorni-V/ in
 #   cima e senza .git);
-# - per ogni processore di pacchetto/processori i pacchetti .deb e .rpm
-#   (x86_64, s390x, i686 e arm64), o lo ZIP giorni-V-windows-x86_64.zip;
+# - per ogni processore di pacchetto/processori i pacchetti .deb e .rpm, o
+#   per Windows lo ZIP giorni-V-NOME-RPM.zip;
 # - PKGBUILD, la ricetta di makepkg per quei sorgenti (la ricetta RPM è
 #   dentro, in cima: rpmbuild -ta giorni-V.tar.gz);
 # - giorni-V-compilazione.txt, il commit, la data e ogni pacchetto Debian
-#   (con la versione) che ha compilato i file: chi ricompila sa che cosa
-#   installare per avere gli stessi byte;
+#   (con la versione) che ha compilato i file, con tutto ciò da cui
+#   dipendono, come un .buildinfo: chi ricompila sa che cosa installare per
+#   avere gli stessi byte;
 # - SHA256SUMS, nel formato di sha256sum, con i soli nomi dei file:
 #   cd DIR && sha256sum -c SHA256SUMS;
 # - con GIORNI_CHIAVE (una chiave di GnuPG): SHA256SUMS.asc e
@@ -72,9 +74,12 @@ tar tar
 sha256sum coreutils
 ELENCO
 # I compilatori dei processori del rilascio.
-while read -r _ compilatore pacchetto _; do
+source strumenti/processori.sh
+tabella=$(processori compilatore pacchetto deb nome toolchain)
+[[ -n $tabella ]] || errore "pacchetto/processori non elenca alcun processore"
+while read -r compilatore pacchetto _; do
   command -v "$compilatore" >/dev/null || errore "manca $compilatore (pacchetto Debian $pacchetto)"
-done < <(grep -v -e '^#' -e '^$' pacchetto/processori)
+done <<<"$tabella"
 chiave=${GIORNI_CHIAVE:-}
 if [[ -n $chiave ]]; then
   command -v gpg >/dev/null || errore "manca gpg (pacchetto Debian gnupg), che firma con GIORNI_CHIAVE"
@@ -103,14 +108,10 @@ if [[ -e $destinazione && -n $(ls -A -- "$destinazione") ]]; then
 fi
 progetto=$(sed -n 's/^project(giorni VERSION \([0-9][0-9.]*\) .*/\1/p' CMakeLists.txt)
 test -n "$progetto" || errore "versione non trovata in CMakeLists.txt"
-etichetta=v$progetto
 commit=$(git rev-parse HEAD)
-if [[ $(git cat-file -t "refs/tags/$etichetta" 2>/dev/null) == tag &&
-      $(git rev-parse "refs/tags/$etichetta^{commit}") == "$commit" ]]; then
-  versione=$progetto
-else
-  versione=$progetto+git$(TZ=UTC git log -1 --date=format-local:%Y%m%d --format=%cd).$(git rev-parse --short=7 HEAD)
-  echo "rilascio.sh: HEAD non porta l'etichetta annotata $etichetta: la versione è $versione"
+versione=$(bash strumenti/versione.sh)
+if [[ $versione != "$progetto" ]]; then
+  echo "rilascio.sh: HEAD non porta l'etichetta annotata v$progetto: la versione è $versione"
 fi
 # Le date dei file: quella del commit, se SOURCE_DATE_EPOCH non dice altro.
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct HEAD)}
@@ -140,10 +141,11 @@ export TZ=UTC LC_ALL=C
 lavoro=$(mktemp -d)
 trap 'rm -rf --one-file-system "$lavoro"' EXIT
 
-# I processori: per ciascuno il compilatore, ON se è per Windows, il nome
-# della compilazione e il file di toolchain.
-compilatori=$(awk '!/^#/ && NF { print $2, ($5 == "-" ? "ON" : "OFF"), $1, $4 }' pacchetto/processori)
-[[ -n $compilatori ]] || errore "pacchetto/processori non elenca alcun processore"
+# I processori: per ciascuno il compilatore, ON se è per Windows (senza
+# nome Debian), il nome della compilazione e il file di toolchain.
+compilatori=$(while read -r compilatore _ deb nome toolchain; do
+  echo "$compilatore $([[ $deb == - ]] && echo ON || echo OFF) $nome $toolchain"
+done <<<"$tabella")
 
 # Gli avvisi di ciò che ogni compilatore collega, prima di compilare.
 while read -r compilatore windows _; do
@@ -216,18 +218,99 @@ sorgenti() {
       --numeric-owner -c "giorni-$versione" | gzip -9 -n >"$1"
 }
 
-# ricetta_arch FILE: il PKGBUILD di makepkg con la versione e l'impronta dei sorgenti.
+# ricetta_arch FILE: il PKGBUILD di makepkg con la versione e l'impronta dei
+# sorgenti. pacman non dà a «~» il senso che gli danno dpkg e rpm, e mette
+# 1.0.0~git… dopo 1.0.0: pkgver è la versione senza «~» (1.0.0git…, che
+# pacman mette prima), e dove la ricetta dice $pkgver, cioè i nomi dei
+# sorgenti e la versione dei file, dice $_versione, la versione dei file.
 ricetta_arch() {
   local impronta
+  # shellcheck disable=SC2016 # $pkgver e $_versione sono della ricetta
   impronta=$(sha256sum <"$pronti/giorni-$versione.tar.gz") &&
-    sed -e "s/^pkgver=.*/pkgver=$versione/" -e "s/^sha256sums=.*/sha256sums=('${impronta%% *}')/" \
+    sed -e 's/\$pkgver\b/$_versione/g; s/\${pkgver}/${_versione}/g' \
+      -e "s/^pkgver=.*/pkgver=${versione//\~/}\n_versione=$versione/" -e "s/^sha256sums=.*/sha256sums=('${impronta%% *}')/" \
       -e "s/qui l'impronta non c'è ancora (SKIP)/questa è quella di giorni-$versione.tar.gz/" pacchetto/PKGBUILD >"$1"
 }
 
+# chiusura: dai nomi dei pacchetti sullo standard input, ciascuno con ciò
+# da cui dipende, di pacchetto in pacchetto (Depends e Pre-Depends, anche
+# attraverso i pacchetti virtuali che un installato fornisce), e i
+# pacchetti essenziali, che nessuno nomina: come i pacchetti di un
+# .buildinfo, risolti su ciò che è installato. Di un gruppo di alternative
+# vale la prima che c'è; di un nome con più architetture installate,
+# quella di chi lo chiede (o «all»; per chi è «all», quella della
+# macchina). Una riga «pacchetto versione architettura» ciascuno, in ordine.
+chiusura() {
+  local nativa
+  nativa=$(dpkg --print-architecture) || return 1
+  # shellcheck disable=SC2016 # il formato è di dpkg-query
+  awk -F '\t' -v nativa="$nativa" '
+    function aggiungi(chiave) {
+      if (!(chiave in scelti)) { scelti[chiave] = 1; coda[fine++] = chiave }
+    }
+    # risolvi(ATOMO, ARCHITETTURA): aggiunge i pacchetti che danno ATOMO a
+    # chi ha ARCHITETTURA; 0 se nessuno lo dà.
+    function risolvi(atomo, da,    n, i, k, trovati, preferiti, due_punti) {
+      sub(/\(.*/, "", atomo)
+      gsub(/[ \t]/, "", atomo)
+      due_punti = index(atomo, ":")
+      if (due_punti) {
+        da = substr(atomo, due_punti + 1)
+        atomo = substr(atomo, 1, due_punti - 1)
+      }
+      if (da == "all" || da == "native") da = nativa
+      n = split(per_nome[atomo], trovati, " ")
+      k = 0
+      for (i = 1; i <= n; i++)
+        if (da == "any" || architettura[trovati[i]] == "all" || architettura[trovati[i]] == da) preferiti[++k] = trovati[i]
+      if (k == 0)
+        for (i = 1; i <= n; i++) preferiti[++k] = trovati[i]
+      for (i = 1; i <= k; i++) aggiungi(preferiti[i])
+      return k
+    }
+    NR == FNR {
+      if (substr($1, 2, 1) != "i") next
+      chiave = $2 ":" $3
+      versione[chiave] = $4
+      architettura[chiave] = $3
+      dipende[chiave] = $7
+      per_nome[$2] = per_nome[$2] " " chiave
+      reale[$2] = reale[$2] " " chiave
+      n = split($6, forniti, ",")
+      for (i = 1; i <= n; i++) {
+        nome = forniti[i]
+        sub(/\(.*/, "", nome)
+        gsub(/[ \t]/, "", nome)
+        if (nome != "") per_nome[nome] = per_nome[nome] " " chiave
+      }
+      if ($5 == "yes") aggiungi(chiave)
+      next
+    }
+    {
+      n = split(reale[$0], trovati, " ")
+      for (i = 1; i <= n; i++) aggiungi(trovati[i])
+    }
+    END {
+      for (inizio = 0; inizio < fine; inizio++) {
+        chiave = coda[inizio]
+        gruppi = split(dipende[chiave], gruppo, ",")
+        for (g = 1; g <= gruppi; g++) {
+          if (gruppo[g] ~ /^[ \t]*$/) continue
+          alternative = split(gruppo[g], alternativa, "|")
+          for (a = 1; a <= alternative; a++)
+            if (risolvi(alternativa[a], architettura[chiave])) break
+        }
+      }
+      for (chiave in scelti) print substr(chiave, 1, index(chiave, ":") - 1), versione[chiave], architettura[chiave]
+    }' <(dpkg-query -W -f '${db:Status-Abbrev}\t${Package}\t${Architecture}\t${Version}\t${Essential}\t${Provides}\t${Depends}, ${Pre-Depends}\n') - |
+    sort
+}
+
 # compilazione FILE: ciò che ha compilato i file, un pacchetto Debian per
-# riga con la versione: i compilatori, le loro librerie e i loro linker, e
-# gli strumenti. Il pacchetto di un file si chiede a dpkg-query -S, con il
-# percorso vero e, per i file registrati prima di /usr unito, senza /usr.
+# riga con la versione: i compilatori, le loro librerie e i loro linker, gli
+# strumenti, e tutto ciò da cui dipendono (chiusura). Il pacchetto di un
+# file si chiede a dpkg-query -S, con il percorso vero e, per i file
+# registrati prima di /usr unito, senza /usr.
 compilazione() {
   local compilatore windows _ percorsi=() comando libreria percorso
   while read -r compilatore windows _; do
@@ -236,19 +319,19 @@ compilazione() {
       percorsi+=("$("$compilatore" -print-file-name=$libreria)")
     done
   done <<<"$compilatori"
-  for comando in cmake cpack make dpkg-deb rpmbuild strip-nondeterminism gzip tar git sha256sum x86_64-w64-mingw32-windres; do
+  for comando in cmake cpack make dpkg-deb rpm rpmbuild strip-nondeterminism gzip tar git sha256sum awk sed \
+      x86_64-w64-mingw32-windres; do
     percorsi+=("$comando")
   done
   {
     echo "giorni $versione"
     echo "commit $commit"
     echo "SOURCE_DATE_EPOCH $SOURCE_DATE_EPOCH"
-    # shellcheck disable=SC2016 # il formato è di dpkg-query
     for percorso in "${percorsi[@]}"; do
       [[ $percorso == /* ]] || percorso=$(command -v "$percorso") || continue
       percorso=$(realpath "$percorso")
       dpkg-query -S "$percorso" 2>/dev/null || dpkg-query -S "${percorso#/usr}" 2>/dev/null || true
-    done | sed 's/:.*//; s/, /\n/g' | sort -u | xargs dpkg-query -W -f '${Package} ${Version} ${Architecture}\n'
+    done | sed 's/:.*//; s/, /\n/g' | sort -u | chiusura
   } >"$1"
 }
 
