@@ -133,13 +133,17 @@ enum class battuta : std::uint8_t {
 };
 
 // Si battono altri `quanti` byte dell'ingresso: il terminale li ripete subito.
-// Senza elaborazione dell'uscita si batte una riga alla volta: righe
-// incollate insieme lasciano il cursore dove il programma non può saperlo,
-// perché la coda dice quanti byte attendono, non quali.
+// Senza elaborazione dell'uscita, o senza modo canonico, si batte una riga
+// alla volta: righe incollate insieme lasciano il cursore dove il programma
+// non può saperlo, perché la coda dice quanti byte attendono, non quali.
+// Senza modo canonico anche \r chiude una riga, come l'Invio senza icrnl.
 void Battuti(std::size_t quanti, battuta come) {
     std::size_t fine = std::min(p.ingresso.size(), p.battuti + quanti);
     const std::string_view finora = std::string_view(p.ingresso).substr(0, fine);
-    const std::size_t invio = p.elaborato ? finora.rfind('\n') : finora.find('\n', p.battuti);
+    std::size_t invio = finora.find_first_of("\r\n", p.battuti);
+    if (p.canonico) {
+        invio = p.elaborato ? finora.rfind('\n') : finora.find('\n', p.battuti);
+    }
     const bool righe = invio != std::string_view::npos && invio >= p.battuti;
     if (righe) {
         fine = invio + 1;
