@@ -12,7 +12,8 @@ cartella temporanea e senza la configurazione dell'utente; ogni attesa ha
 un limite.
 
 Uso: ripresa.py GIORNI
-Senza tmux o bash la prova risulta saltata (stato 77) e dice perché.
+Senza tmux o bash, o senza pseudo-terminali, la prova risulta saltata (stato
+77) e dice perché.
 """
 import os
 import shlex
@@ -116,6 +117,10 @@ def main():
         if shutil.which(manca) is None:
             print(f"{manca} non c'è: Ctrl-Z e fg non si provano")
             sys.exit(77)
+    perche = schermo_tmux.senza_terminale()
+    if perche:
+        print(f"{perche}: Ctrl-Z e fg non si provano")
+        sys.exit(77)
     for caso in CASI:
         prova(giorni, caso)
         print(f"{caso['nome']}: Ctrl-Z, fg, poi {' '.join(caso['tasti'])} -> {caso['attese'][-2]}")
