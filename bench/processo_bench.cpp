@@ -2,9 +2,10 @@
 // SPDX-FileCopyrightText: 2026 gli autori di giorni
 // Un'esecuzione intera di giorni (avvio, due letture, una scrittura, uscita)
 // a confronto con un programma C minimo che dà la stessa risposta,
-// collegato come giorni (static-pie o statico), e per riferimento con lo
-// stesso programma C statico semplice: tempo reale (mediana, esecuzioni
-// alternate) e istruzioni sotto callgrind.
+// collegato come giorni nel rilascio (static-pie o statico), e per
+// riferimento con lo stesso programma C statico semplice; poi giorni e il C
+// collegati dinamicamente, come li dà una configurazione semplice: tempo
+// reale (mediana, esecuzioni alternate) e istruzioni sotto callgrind.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -86,13 +87,13 @@ long Istruzioni(const std::string& programma, const char* ingresso, const std::f
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int esecuzioni = argc == 6 ? static_cast<int>(std::strtol(argv[5], nullptr, 10)) : 2000;
-    if ((argc != 5 && argc != 6) || esecuzioni < 1) {
-        std::cerr << "uso: processo_bench GIORNI MINIMO MINIMO_STATICO INGRESSO [ESECUZIONI]\n";
+    const int esecuzioni = argc == 8 ? static_cast<int>(std::strtol(argv[7], nullptr, 10)) : 2000;
+    if ((argc != 7 && argc != 8) || esecuzioni < 1) {
+        std::cerr << "uso: processo_bench GIORNI MINIMO MINIMO_STATICO GIORNI_DINAMICO MINIMO_DINAMICO INGRESSO "
+                     "[ESECUZIONI]\n";
         return 2;
     }
-    const char* ingresso = argv[4];
-
+    const char* ingresso = argv[6];
     std::string modello = std::filesystem::temp_directory_path() / "processo_bench.XXXXXX";
     if (mkdtemp(modello.data()) == nullptr) {
         std::cerr << "impossibile creare una cartella temporanea\n";
@@ -102,7 +103,10 @@ int main(int argc, char** argv) {
     // Si misurano copie fatte allo stesso modo: un eseguibile appena scritto
     // dal linker parte fino al 20 % più lento o più veloce di una sua copia
     // (disposizione nella cache delle pagine), e il rapporto ne dipenderebbe.
-    const std::vector<std::string> programmi{cartella / "giorni", cartella / "minimo", cartella / "minimo_statico"};
+    // Nell'ordine degli argomenti: giorni e il C come nel rilascio, il C
+    // statico semplice, giorni e il C collegati dinamicamente.
+    const std::vector<std::string> programmi{cartella / "giorni", cartella / "minimo", cartella / "minimo_statico",
+                                             cartella / "giorni_dinamico", cartella / "minimo_dinamico"};
     for (std::size_t i = 0; i < programmi.size(); ++i) {
         std::filesystem::copy_file(argv[i + 1], programmi[i]);
         const std::string uscita = programmi[i] + ".txt";
@@ -112,7 +116,6 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-
     for (int i = 0; i < 50; ++i) {  // riscaldamento: cache delle pagine e del processore
         for (const std::string& programma : programmi) {
             Microsecondi(programma, ingresso);
@@ -126,27 +129,32 @@ int main(int argc, char** argv) {
             tempi[quale].push_back(Microsecondi(programmi[quale], ingresso));
         }
     }
-    const double mediana_giorni = Mediana(tempi[0]);
-    const double mediana_minimo = Mediana(tempi[1]);
-    const double mediana_statico = Mediana(tempi[2]);
-    const double rapporto_tempo = mediana_giorni / mediana_minimo;
-
-    const long istruzioni_giorni = Istruzioni(programmi[0], ingresso, cartella);
-    const long istruzioni_minimo = Istruzioni(programmi[1], ingresso, cartella);
-    const long istruzioni_statico = Istruzioni(programmi[2], ingresso, cartella);
-    const double rapporto_istruzioni = static_cast<double>(istruzioni_giorni) / static_cast<double>(istruzioni_minimo);
+    std::vector<double> mediane;
+    std::vector<long> istruzioni;
+    for (std::size_t i = 0; i < programmi.size(); ++i) {
+        mediane.push_back(Mediana(tempi[i]));
+        istruzioni.push_back(Istruzioni(programmi[i], ingresso, cartella));
+    }
     std::filesystem::remove_all(cartella);
-
+    const auto rapporto = [](auto a, auto b) { return static_cast<double>(a) / static_cast<double>(b); };
+    const double rapporto_tempo = rapporto(mediane[0], mediane[1]);
+    const double rapporto_istruzioni = rapporto(istruzioni[0], istruzioni[1]);
     const bool rispettati = rapporto_tempo <= obiettivo_tempo && rapporto_istruzioni <= obiettivo_istruzioni;
     std::cout << std::fixed << "esecuzioni: " << esecuzioni << " per programma, alternate\n"
-              << std::setprecision(1) << "tempo reale, mediana: giorni " << mediana_giorni << " µs, C minimo "
-              << mediana_minimo << " µs, " << std::setprecision(3) << "rapporto " << rapporto_tempo
+              << "come nel rilascio (statici):\n"
+              << std::setprecision(1) << "tempo reale, mediana: giorni " << mediane[0] << " µs, C minimo " << mediane[1]
+              << " µs, " << std::setprecision(3) << "rapporto " << rapporto_tempo
               << " (obiettivo <= " << obiettivo_tempo << ")\n"
-              << std::setprecision(1) << "  C minimo statico semplice " << mediana_statico << " µs, "
-              << std::setprecision(3) << "rapporto di giorni " << mediana_giorni / mediana_statico << '\n'
-              << "istruzioni (callgrind): giorni " << istruzioni_giorni << ", C minimo " << istruzioni_minimo
-              << ", rapporto " << rapporto_istruzioni << " (obiettivo <= " << obiettivo_istruzioni << ")\n"
-              << "  C minimo statico semplice " << istruzioni_statico << '\n'
+              << std::setprecision(1) << "  C minimo statico semplice " << mediane[2] << " µs, " << std::setprecision(3)
+              << "rapporto di giorni " << rapporto(mediane[0], mediane[2]) << '\n'
+              << "istruzioni (callgrind): giorni " << istruzioni[0] << ", C minimo " << istruzioni[1] << ", rapporto "
+              << rapporto_istruzioni << " (obiettivo <= " << obiettivo_istruzioni << ")\n"
+              << "  C minimo statico semplice " << istruzioni[2] << '\n'
+              << "come in una configurazione semplice (dinamici, senza obiettivo):\n"
+              << std::setprecision(1) << "tempo reale, mediana: giorni " << mediane[3] << " µs, C minimo " << mediane[4]
+              << " µs, " << std::setprecision(3) << "rapporto " << rapporto(mediane[3], mediane[4]) << '\n'
+              << "istruzioni (callgrind): giorni " << istruzioni[3] << ", C minimo " << istruzioni[4] << ", rapporto "
+              << rapporto(istruzioni[3], istruzioni[4]) << '\n'
               << (rispettati ? "obiettivi rispettati" : "OBIETTIVI NON RISPETTATI") << '\n';
     return rispettati ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 # rilascio con pacchetto/ricetta-rpm:
 #   cmake -DGIORNI_RICETTA=pacchetto/ricetta-rpm -DGIORNI_USCITA=FILE -DGIORNI_NOVITA=NOVITA.md \
 #     -DGIORNI_PROGETTO=1.0.0 -DGIORNI_VERSIONE=1.0.0+git… -DGIORNI_DATA=SECONDI [-DGIORNI_MANUTENTORE=…] \
+#     [-DGIORNI_SITO=…] \
 #     -P cmake/cronologia.cmake
 cmake_policy(VERSION 3.25)
 
@@ -48,6 +49,10 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   string(TIMESTAMP giorno "%a %b %d %Y" UTC)
   file(READ ${GIORNI_RICETTA} ricetta)
   string(REGEX REPLACE "\nVersion:( +)[^\n]*" "\nVersion:\\1${GIORNI_VERSIONE}" ricetta "${ricetta}")
+  # Il sito, se c'è, al posto di quello segnaposto: ne viene anche Source0.
+  if(GIORNI_SITO)
+    string(REGEX REPLACE "\nURL:( +)[^\n]*" "\nURL:\\1${GIORNI_SITO}" ricetta "${ricetta}")
+  endif()
   if(NOT ricetta MATCHES "\n%changelog\n$")
     message(FATAL_ERROR "${GIORNI_RICETTA} non finisce con %changelog: la voce va lì")
   endif()

@@ -85,11 +85,14 @@ def testo(dati, unicode):
     righe = list(intervalli(dati))
     quanti = sum(u - p + 1 for p, u in righe)
     corpo = "".join(f"    {{0x{p:04X}, 0x{u:04X}}},\n" for p, u in righe)
+    # L'intestazione del file scritto non è quella di questo script: reuse non la legge.
+    # REUSE-IgnoreStart
     return (f"// Scritto da strumenti/invisibili.py con Unicode {unicode}: "
             f"{len(righe)} intervalli, {quanti} punti di codice.\n"
             "// Non modificare a mano.\n"
             "// SPDX-License-Identifier: MIT\n"
             "// SPDX-FileCopyrightText: 2026 gli autori di giorni\n" + corpo)
+    # REUSE-IgnoreEnd
 
 
 def main():

@@ -116,7 +116,7 @@ fi
 # Le date dei file: quella del commit, se SOURCE_DATE_EPOCH non dice altro.
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct HEAD)}
 
-opzioni_comuni=(-DGIORNI_TEST=OFF -DGIORNI_AVVISI_OBBLIGATORI=ON -DGIORNI_VERSIONE_PACCHETTO="$versione")
+opzioni_comuni=(-DGIORNI_TEST=OFF -DGIORNI_STATIC=ON -DGIORNI_AVVISI_OBBLIGATORI=ON -DGIORNI_VERSIONE_PACCHETTO="$versione")
 segnaposto=()
 for variabile in GIORNI_MANUTENTORE GIORNI_SITO; do
   if [[ -n ${!variabile:-} ]]; then
@@ -213,23 +213,28 @@ sorgenti() {
     cmake -DGIORNI_RICETTA=pacchetto/ricetta-rpm -DGIORNI_USCITA="$esportati/giorni-$versione/$per_rpmbuild" \
       -DGIORNI_NOVITA=NOVITA.md \
       -DGIORNI_PROGETTO="$progetto" -DGIORNI_VERSIONE="$versione" -DGIORNI_DATA="$SOURCE_DATE_EPOCH" \
-      -DGIORNI_MANUTENTORE="${GIORNI_MANUTENTORE:-}" -P cmake/cronologia.cmake &&
+      -DGIORNI_MANUTENTORE="${GIORNI_MANUTENTORE:-}" -DGIORNI_SITO="${GIORNI_SITO:-}" -P cmake/cronologia.cmake &&
     tar -C "$esportati" --format=gnu --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 \
       --numeric-owner -c "giorni-$versione" | gzip -9 -n >"$1"
 }
 
 # ricetta_arch FILE: il PKGBUILD di makepkg con la versione e l'impronta dei
-# sorgenti. pacman non dà a «~» il senso che gli danno dpkg e rpm, e mette
-# 1.0.0~git… dopo 1.0.0: pkgver è la versione senza «~» (1.0.0git…, che
-# pacman mette prima), e dove la ricetta dice $pkgver, cioè i nomi dei
-# sorgenti e la versione dei file, dice $_versione, la versione dei file.
+# sorgenti, e GIORNI_MANUTENTORE e GIORNI_SITO se ci sono. pacman non dà a
+# «~» il senso che gli danno dpkg e rpm, e mette 1.0.0~git… dopo 1.0.0:
+# pkgver è la versione senza «~» (1.0.0git…, che pacman mette prima), e
+# dove la ricetta dice $pkgver, cioè i nomi dei sorgenti e la versione dei
+# file, dice $_versione, la versione dei file.
 ricetta_arch() {
   local impronta
   # shellcheck disable=SC2016 # $pkgver e $_versione sono della ricetta
   impronta=$(sha256sum <"$pronti/giorni-$versione.tar.gz") &&
     sed -e 's/\$pkgver\b/$_versione/g; s/\${pkgver}/${_versione}/g' \
       -e "s/^pkgver=.*/pkgver=${versione//\~/}\n_versione=$versione/" -e "s/^sha256sums=.*/sha256sums=('${impronta%% *}')/" \
-      -e "s/qui l'impronta non c'è ancora (SKIP)/questa è quella di giorni-$versione.tar.gz/" pacchetto/PKGBUILD >"$1"
+      -e "s/qui l'impronta non c'è ancora (SKIP)/questa è quella di giorni-$versione.tar.gz/" pacchetto/PKGBUILD |
+    awk -v manutentore="${GIORNI_MANUTENTORE:-}" -v sito="${GIORNI_SITO:-}" '
+      manutentore != "" && /^# Maintainer: / { $0 = "# Maintainer: " manutentore }
+      sito != "" && /^url=/ { $0 = "url='"'"'" sito "'"'"'" }
+      { print }' >"$1"
 }
 
 # chiusura: dai nomi dei pacchetti sullo standard input, ciascuno con ciò

@@ -14,6 +14,7 @@ Uso: console_windows.py WINE GIORNI_EXE
 """
 import os
 import shlex
+import shutil
 import sys
 import tempfile
 import time
@@ -103,9 +104,14 @@ def Visibili(righe):
 
 def main():
     wine, exe = sys.argv[1:3]
+    perche = "tmux non c'è" if shutil.which("tmux") is None else schermo_tmux.senza_terminale()
+    if perche:
+        print(f"{perche}: la console di wine non si prova")
+        sys.exit(77)
+    # La lingua di tmux e di ciò che vi parte la fissa schermo_tmux.
     with tempfile.TemporaryDirectory(prefix="giorni-xdg-") as xdg:
         os.chmod(xdg, 0o700)
-        os.environ.update(LC_ALL="C.UTF-8", LANG="C.UTF-8", WINEDEBUG="-all", XDG_RUNTIME_DIR=xdg)
+        os.environ.update(WINEDEBUG="-all", XDG_RUNTIME_DIR=xdg)
         for scritte, attese, con_cmd in CASI:
             prova(wine, exe, scritte, attese, con_cmd)
             print("console" + (" del prompt dei comandi" if con_cmd else "") + ": " + " / ".join(scritte) +

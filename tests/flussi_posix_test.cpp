@@ -23,6 +23,7 @@
 #include "flussi.h"
 #include "programma.h"
 #include "programma_posix.h"
+#include "pseudoterminale.h"
 
 namespace {
 
@@ -217,6 +218,7 @@ TEST(FlussiPosix, ChiusuraDellUscita) {
 // Nel figlio, capo di una sessione con un terminale di controllo suo, in
 // primo piano.
 TEST(FlussiPosix, UnoStopPrimaDellAttesaNonSiPerde) {
+    SALTA_SENZA_PSEUDOTERMINALE();
     const pid_t figlio = fork();
     ASSERT_GE(figlio, 0);
     if (figlio == 0) {

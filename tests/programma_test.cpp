@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "dialogo.h"
+#include "pseudoterminale.h"
 
 namespace {
 
@@ -401,6 +402,7 @@ TEST(Programma, DomandeVisibiliPrimaDiLeggereDaUnaPipe) {
 // Su un terminale si scrive ogni data solo dopo averne visto la domanda;
 // il terminale ripete ciò che si scrive e trasforma gli a capo in \r\n.
 TEST(Programma, SuUnTerminale) {
+    SALTA_SENZA_PSEUDOTERMINALE();
     int terminale = -1;
     const pid_t pid = AvviaSuTerminale(terminale);
     ASSERT_GE(pid, 0);
@@ -420,6 +422,7 @@ TEST(Programma, SuUnTerminale) {
 // Su un terminale la fine dell'ingresso è un Ctrl-D: il programma la
 // riconosce subito dopo la prima data, senza attendere altro.
 TEST(Programma, FineDellIngressoSuUnTerminale) {
+    SALTA_SENZA_PSEUDOTERMINALE();
     int terminale = -1;
     const pid_t pid = AvviaSuTerminale(terminale);
     ASSERT_GE(pid, 0);
@@ -775,6 +778,7 @@ void ErroriSuUnAltroTerminale() {
 //   capo; la seconda domanda va a capo dopo il testo battuto avanti, anche
 //   se un Ctrl-D l'ha consegnato senza Invio.
 TEST(Programma, IlMargineDelTerminale) {
+    SALTA_SENZA_PSEUDOTERMINALE();
     const std::string prima(prima_domanda);
     const std::string seconda(seconda_domanda);
     const std::string anno = "giorni: prima data: l'anno deve essere un numero intero, non «2O16»\r\n";
@@ -948,6 +952,7 @@ TEST(Programma, IlMargineDelTerminale) {
 // d'errore è quella, byte per byte: il terminale dell'uscita non è quello
 // degli errori. Sul terminale la riga della domanda si chiude.
 TEST(Programma, ErroriSuPipeConUscitaSulTerminale) {
+    SALTA_SENZA_PSEUDOTERMINALE();
     ASSERT_EQ(pipe(errori_figlio), 0);
     const scena sc{.nome = "errori su una pipe",
                    .prepara =
@@ -970,6 +975,7 @@ TEST(Programma, ErroriSuPipeConUscitaSulTerminale) {
 // la domanda non compare sul terminale degli errori: la riga d'errore non
 // va prima a capo.
 TEST(Programma, ErroriSuUnAltroTerminaleSenzaControllo) {
+    SALTA_SENZA_PSEUDOTERMINALE();
     int errori = -1;
     int errori_suo = -1;
     int uscita = -1;
@@ -1001,6 +1007,7 @@ TEST(Programma, ErroriSuUnAltroTerminaleSenzaControllo) {
 // data, battuto mentre il terminale non era in modo canonico (come quando
 // bash legge la sua riga). Da una pipe nulla si scarta.
 TEST(Programma, DopoUnErroreNullaVaAllaShell) {
+    SALTA_SENZA_PSEUDOTERMINALE();
     const std::string prima(prima_domanda);
     const std::string seconda(seconda_domanda);
     RecitaTutte({
@@ -1075,6 +1082,7 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
 // programma non scarta ciò che è in coda, che non è suo, e non è fermato,
 // come lo sarebbe (SIGTTOU) se lo scartasse.
 TEST(Programma, ErroreSulloSfondo) {
+    SALTA_SENZA_PSEUDOTERMINALE();
     const scena sc{.nome = "sullo sfondo",
                    .in_anticipo = "echo ciao\n",
                    .dopo_la_coda =

@@ -13,8 +13,8 @@ cartella temporanea e senza la configurazione dell'utente; ogni attesa ha
 un limite.
 
 Uso: ripresa.py GIORNI
-Senza tmux o bash la prova risulta saltata (stato 77) e dice perché; una
-shell che manca, tra dash e zsh, si salta e si nomina.
+Senza tmux o bash, o senza pseudo-terminali, la prova risulta saltata (stato
+77) e dice perché; una shell che manca, tra dash e zsh, si salta e si nomina.
 """
 import os
 import shlex
@@ -42,7 +42,7 @@ FINE = ["Giorni di differenza = 366", PROMPT]
 # dopo, e le righe attese dalla domanda in poi.
 CASI = [
     dict(nome="alla prima domanda", prima=[], attesa=PRIMA, shell=[], dopo_fg=PRIMA,
-         tasti=["1 1 2016", "Enter", "1 1 2017", "Enter"],
+         tasti=["1 1 2016", "Enter", SECONDA, "1 1 2017", "Enter"],
          attese=[PRIMA + " 1 1 2016", SECONDA + " 1 1 2017", *FINE]),
     dict(nome="Ctrl-D dopo la ripresa", prima=[], attesa=PRIMA, shell=[], dopo_fg=PRIMA, tasti=["C-d"],
          attese=[PRIMA, "giorni: prima data: l'ingresso è finito prima del giorno", PROMPT]),
@@ -51,11 +51,11 @@ CASI = [
          tasti=["1 1 2017", "Enter"], attese=[SECONDA + " 1 1 2017", *FINE]),
     # Le voci già lette si rivedono, e l'anno battuto dopo completa la stessa data.
     dict(nome="dopo giorno e mese", prima=["1 1", "Enter"], attesa=PRIMA + " 1 1", shell=[],
-         dopo_fg=PRIMA + " 1 1", tasti=["2016", "Enter", "1 1 2017", "Enter"],
+         dopo_fg=PRIMA + " 1 1", tasti=["2016", "Enter", SECONDA, "1 1 2017", "Enter"],
          attese=[PRIMA + " 1 1 2016", SECONDA + " 1 1 2017", *FINE]),
     # Sullo sfondo il programma non scrive nulla: la domanda torna solo con fg.
     dict(nome="bg, poi fg", prima=[], attesa=PRIMA, shell=["bg"], dopo_fg=PRIMA,
-         tasti=["1 1 2016", "Enter", "1 1 2017", "Enter"],
+         tasti=["1 1 2016", "Enter", SECONDA, "1 1 2017", "Enter"],
          attese=[PRIMA + " 1 1 2016", SECONDA + " 1 1 2017", *FINE]),
     # Durante lo stop l'eco si spegne: dopo fg il programma lo sa, e la riga
     # d'errore va a capo da sé dopo l'Invio che non si vede. zsh ridà al
@@ -69,7 +69,7 @@ CASI = [
                  "giorni: prima data: l'anno deve essere un numero intero, non «\\x1b[2J»", PROMPT]),
     # Molti spazi prima delle voci: tornano le voci lette, non i byte battuti.
     dict(nome="spazi incollati", prima=[" " * 300 + "1 1", "Enter"], attesa=" " * 125 + "1 1", shell=[],
-         dopo_fg=PRIMA + " 1 1", tasti=["2016", "Enter", "1 1 2017", "Enter"],
+         dopo_fg=PRIMA + " 1 1", tasti=["2016", "Enter", SECONDA, "1 1 2017", "Enter"],
          attese=[PRIMA + " 1 1 2016", SECONDA + " 1 1 2017", *FINE]),
 ]
 
@@ -87,6 +87,11 @@ def attendi(socket, condizione, descrizione):
 
 def tasti(socket, *sequenza):
     for t in sequenza:
+        # La seconda domanda, sola sull'ultima riga: la seconda data si batte
+        # dopo di lei, come la batte chi la legge.
+        if t == SECONDA:
+            attendi(socket, lambda r: r[-1:] == [SECONDA], "la seconda domanda")
+            continue
         # Le parole che tmux conosce (Enter, C-z) sono tasti; il resto è testo.
         speciale = t in ("Enter", "Escape", "C-z", "C-d", "C-v")
         tmux(socket, "send-keys", "-t", "prova", *([] if speciale else ["-l"]), t)
@@ -140,6 +145,10 @@ def main():
         if shutil.which(manca) is None:
             print(f"{manca} non c'è: Ctrl-Z e fg non si provano")
             sys.exit(77)
+    perche = schermo_tmux.senza_terminale()
+    if perche:
+        print(f"{perche}: Ctrl-Z e fg non si provano")
+        sys.exit(77)
     provate = 0
     for nome_shell in SHELL:
         if shutil.which(nome_shell) is None:
@@ -148,7 +157,8 @@ def main():
         for caso in CASI:
             prova(giorni, caso, nome_shell)
             provate += 1
-            print(f"{nome_shell}, {caso['nome']}: Ctrl-Z, fg, poi {' '.join(caso['tasti'])} -> {caso['attese'][-2]}")
+            battuti = " ".join(t for t in caso["tasti"] if t != SECONDA)
+            print(f"{nome_shell}, {caso['nome']}: Ctrl-Z, fg, poi {battuti} -> {caso['attese'][-2]}")
     print(f"{provate} passed, 0 failed")
 
 

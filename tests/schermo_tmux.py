@@ -8,14 +8,32 @@ import os
 import subprocess
 import time
 
-# tmux avvia i comandi con la shell di SHELL o, se manca, con quella di
-# passwd: per un utente di sistema è /usr/sbin/nologin, che rifiuta il
-# comando e chiude subito il server. La shell delle prove è sempre /bin/sh.
-AMBIENTE = {**os.environ, "SHELL": "/bin/sh"}
+
+def ambiente():
+    """L'ambiente di tmux e di ciò che vi si avvia, fatto a ogni comando:
+    quello della prova com'è adesso (non com'era quando il modulo è stato
+    importato), con la lingua della prova, non di chi la esegue: sotto
+    LC_ALL=C tmux scriverebbe «perché» come «perchC)». tmux avvia i comandi
+    con la shell di SHELL o, se manca, con quella di passwd: per un utente
+    di sistema è /usr/sbin/nologin, che rifiuta il comando e chiude subito il
+    server. La shell delle prove è sempre /bin/sh."""
+    return {**os.environ, "LC_ALL": "C.UTF-8", "LANG": "C.UTF-8", "SHELL": "/bin/sh"}
+
+
+def senza_terminale():
+    """Perché tmux non può partire se il sistema non apre un pseudo-terminale
+    (una radice di compilazione senza /dev/pts), o None se lo apre."""
+    try:
+        padrone, suo = os.openpty()
+    except OSError as guasto:
+        return f"nessun pseudo-terminale ({guasto.strerror}): tmux non può partire"
+    os.close(padrone)
+    os.close(suo)
+    return None
 
 
 def tmux(socket, *argomenti, attesa=30):
-    return subprocess.run(["tmux", "-S", socket, "-f", "/dev/null", *argomenti], check=True, env=AMBIENTE,
+    return subprocess.run(["tmux", "-S", socket, "-f", "/dev/null", *argomenti], check=True, env=ambiente(),
                           capture_output=True, text=True, timeout=attesa).stdout
 
 
@@ -34,8 +52,8 @@ def chiudi(socket, attesa=5):
     può ancora scrivere nella cartella della prova mentre la si toglie. Un
     server già finito non copre l'errore che l'ha fatto finire."""
     riquadri = subprocess.run(["tmux", "-S", socket, "-f", "/dev/null", "list-panes", "-a", "-F", "#{pane_pid}"],
-                              env=AMBIENTE, capture_output=True, text=True, timeout=30).stdout.split()
-    subprocess.run(["tmux", "-S", socket, "-f", "/dev/null", "kill-server"], env=AMBIENTE,
+                              env=ambiente(), capture_output=True, text=True, timeout=30).stdout.split()
+    subprocess.run(["tmux", "-S", socket, "-f", "/dev/null", "kill-server"], env=ambiente(),
                    capture_output=True, timeout=30)
     fine = time.monotonic() + attesa
     while time.monotonic() < fine and not all(finito(pid) for pid in riquadri):
