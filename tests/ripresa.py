@@ -124,9 +124,13 @@ def prova(giorni, caso, nome_shell):
                                          "\n".join(schermo_tmux.schermo(socket)))
             tasti(socket, "fg", "Enter")
             # Dopo «fg» la shell ripete il comando; sulla riga seguente, la domanda.
-            # (Senza eco dash non mostra «fg», e il comando segue il prompt.)
-            righe = attendi(socket, lambda r: len(r) > 1 and r[-2].endswith(giorni) and r[-1] == caso["dopo_fg"],
-                            "la domanda dopo fg")
+            # (Senza eco dash non mostra «fg», e il comando segue il prompt;
+            # zsh di un percorso lungo non mostra il comando.) Prima della
+            # domanda c'è la riga della shell, non una vuota né una domanda.
+            def dopo_fg(r):
+                return (len(r) > 1 and r[-1] == caso["dopo_fg"] and r[-2] != "" and
+                        not r[-2].startswith((PRIMA, SECONDA)))
+            righe = attendi(socket, dopo_fg, "la domanda dopo fg")
             inizio = len(righe) - 1
             tasti(socket, *caso["tasti"])
             righe = attendi(socket, lambda r: r[-1:] == [PROMPT] and len(r) > inizio + 1, "la fine del dialogo")
