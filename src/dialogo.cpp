@@ -37,9 +37,13 @@ constexpr const char* errore_scrittura = "impossibile scrivere sullo standard ou
 constexpr const char* finito = "l'ingresso è finito prima ";
 constexpr const char* non_intero = " deve essere un numero intero, non «";
 constexpr const char* si_scrive = ": si scrive ";
-// Per una data in un'altra forma il cui mese non è tra 1 e 12, come il mese
-// prima del giorno (12/25/2016): riscritta sarebbe rifiutata anche lei.
-constexpr const char* in_ordine = ": si scrivono giorno, mese (da 1 a 12) e anno, in quest'ordine, separati da spazi";
+// Per una data in un'altra forma che riscritta non sarebbe quella che si
+// intende: il mese non è tra 1 e 12, come con il mese prima del giorno
+// (12/25/2016), o il giorno passa 31, come con l'anno di due cifre prima
+// (99-12-31), o con «-» l'anno ha meno di quattro cifre e può essere il
+// primo (16-12-25). L'anno si scrive per intero: 16 sarebbe l'anno 16.
+constexpr const char* in_ordine =
+    ": si scrivono giorno, mese (da 1 a 12) e anno per intero, in quest'ordine, separati da spazi";
 // Per un anno di meno di quattro cifre, dopo giorno e mese: riscritto com'è
 // sarebbe un altro anno (16 è l'anno 16), e quale si intende non si sa.
 constexpr const char* anno_intero = " e l'anno per intero, perché ";
@@ -200,11 +204,16 @@ std::string ComeSiScrive(std::string_view testo) {
     for (const char cifra : letta.mese) {
         mese = mese * 10 + (cifra - '0');
     }
-    if (mese < 1 || mese > 12) {
+    int giorno = 0;
+    for (const char cifra : letta.giorno) {
+        giorno = giorno * 10 + (cifra - '0');
+    }
+    const bool anno_breve = letta.anno.size() < cifre_anno;
+    if (mese < 1 || mese > 12 || giorno > 31 || (anno_breve && testo.find('-') != std::string_view::npos)) {
         return in_ordine;
     }
     const std::string giorno_e_mese = si_scrive + std::string(SenzaZeri(letta.giorno)) + " " + std::to_string(mese);
-    if (letta.anno.size() < cifre_anno) {
+    if (anno_breve) {
         return giorno_e_mese + anno_intero + std::string(letta.anno) + e_l_anno + std::string(SenzaZeri(letta.anno));
     }
     return giorno_e_mese + " " + std::string(SenzaZeri(letta.anno));

@@ -244,6 +244,8 @@ flussi_sullo_schermo SulloSchermo() {
     visti.terminale = tcgetattr(0, &modi) == 0;
     visti.canonico = visti.terminale && (modi.c_lflag & static_cast<tcflag_t>(ICANON)) != 0;
     visti.un_byte = visti.canonico || (visti.terminale && modi.c_cc[VMIN] <= 1);
+    struct stat ingresso = {};
+    visti.file = fstat(0, &ingresso) == 0 && S_ISREG(ingresso.st_mode);
     // L'uscita sola su un terminale non ha un cursore da seguire: vi compare
     // solo ciò che scrive il programma.
     int fd = 1;

@@ -57,8 +57,7 @@ std::ptrdiff_t Consegna(void* destinazione, std::string_view dati);
 int Chiudi(void* destinazione);
 
 // Una restituzione (programma.h): porta indietro di `non_usati` byte la
-// posizione di `ingresso`, un descrittore, se è un file; da una pipe o da
-// un terminale non si può, e non si fa nulla.
+// posizione di `ingresso`, un descrittore di un file.
 void Restituisci(const void* ingresso, std::size_t non_usati);
 
 // Quali dei descrittori 0, 1 e 2 compaiono sullo schermo (schermo.h), e
@@ -76,7 +75,8 @@ struct flussi_sullo_schermo {
     // Dallo standard input, un terminale, si può leggere un byte alla volta:
     // in modo canonico, o con VMIN al più 1.
     bool un_byte = false;
-    bool elaborato = true;               // lo schermo trasforma \n in \r\n
+    bool file = false;      // lo standard input è un file, di cui si può spostare la posizione
+    bool elaborato = true;  // lo schermo trasforma \n in \r\n
 };
 flussi_sullo_schermo SulloSchermo();
 

@@ -80,11 +80,9 @@ void ScartaConsole(const void* ingresso) {
 
 void RestituisciFile(const void* ingresso, std::size_t non_usati) {
     const file_ingresso& f = *static_cast<const file_ingresso*>(ingresso);
-    if (GetFileType(f.handle) == FILE_TYPE_DISK) {
-        LARGE_INTEGER indietro{};
-        indietro.QuadPart = -static_cast<LONGLONG>(non_usati);
-        (void)SetFilePointerEx(f.handle, indietro, nullptr, FILE_CURRENT);
-    }
+    LARGE_INTEGER indietro{};
+    indietro.QuadPart = -static_cast<LONGLONG>(non_usati);
+    (void)SetFilePointerEx(f.handle, indietro, nullptr, FILE_CURRENT);
 }
 
 int ChiudiFile(void* destinazione) {

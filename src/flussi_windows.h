@@ -41,9 +41,8 @@ std::ptrdiff_t PrelevaFile(void* sorgente, char* blocco, std::size_t capienza);
 std::ptrdiff_t ConsegnaFile(void* destinazione, std::string_view dati);
 std::ptrdiff_t ConsegnaConsole(void* destinazione, std::string_view dati);
 
-// Una restituzione (programma.h) a `ingresso`, un file_ingresso: da un file
-// su disco ne porta indietro la posizione di `non_usati` byte; da una pipe
-// non si può, e non si fa nulla.
+// Una restituzione (programma.h) a `ingresso`, un file_ingresso di un file
+// su disco: ne porta indietro la posizione di `non_usati` byte.
 void RestituisciFile(const void* ingresso, std::size_t non_usati);
 
 // Una chiusura (flussi.h) di un file o di una pipe.

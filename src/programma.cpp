@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <istream>
+#include <limits>
 #include <ostream>
 
 #include "dialogo.h"
@@ -68,6 +69,12 @@ int DialogoSu(const flussi_standard& flussi) {
             (void)dentro.VuotaLAttesa();
         }
         fuori.ChiudiLaRiga();
+    }
+    // Da un file la prossima esecuzione comincia dalla riga seguente: il
+    // resto della riga dell'errore è della coppia sbagliata.
+    if (flussi.restituisci != nullptr && !ingresso.bad()) {
+        ingresso.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        flussi.restituisci(flussi.ingresso, dentro.NonLetti());
     }
     if (flussi.scarta_ingresso != nullptr) {
         flussi.scarta_ingresso(flussi.ingresso);

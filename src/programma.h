@@ -40,9 +40,10 @@ struct flussi_standard {
     // schermo se ne segue l'eco.
     attesa in_attesa = nullptr;
     chiusura chiudi_uscita = nullptr;  // dopo il risultato
-    // Dopo il risultato restituisce a chi legge dopo i `non_usati` byte
-    // prelevati dopo quello che chiude l'ultima voce, dove si può (da un
-    // file: ne riporta indietro la posizione).
+    // Restituisce a chi legge dopo i `non_usati` byte prelevati e non usati,
+    // riportando indietro la posizione dell'ingresso; solo se è un file:
+    // dopo il risultato, quelli dopo il byte che chiude l'ultima voce, dopo
+    // un errore quelli dopo la sua riga.
     void (*restituisci)(const void* ingresso, std::size_t non_usati) = nullptr;
     // Dopo un errore scarta ciò che si è battuto sul terminale e non è stato
     // letto, che altrimenti leggerebbe la shell.

@@ -36,7 +36,7 @@ flussi_standard FlussiPosix(descrittori_standard& d, const flussi_sullo_schermo&
         .per_prelievo = visti.un_byte ? 1U : 0U,
         .in_attesa = visti.terminale ? InAttesa : nullptr,
         .chiudi_uscita = Chiudi,
-        .restituisci = Restituisci,
+        .restituisci = visti.file ? Restituisci : nullptr,
         .scarta_ingresso = Scarta,
     };
 }

@@ -36,7 +36,7 @@ int DialogoStandard() {
         .uscita_sullo_schermo = su_console,
         .errori_sullo_schermo = errori_su_console,
         .chiudi_uscita = su_console ? nullptr : ChiudiFile,
-        .restituisci = da_console ? nullptr : RestituisciFile,
+        .restituisci = GetFileType(ingresso) == FILE_TYPE_DISK ? RestituisciFile : nullptr,
         .scarta_ingresso = da_console ? ScartaConsole : nullptr,
     });
     if (da_console && su_console && ConsoleSoltantoSua(ProcessiDellaConsole)) {

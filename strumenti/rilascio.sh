@@ -128,6 +128,9 @@ done
 if ((${#segnaposto[@]})); then
   echo "rilascio.sh: ${segnaposto[*]} non impostata: i pacchetti portano indirizzi segnaposto"
 fi
+# Le ricette vi aggiungono il nome dei sorgenti: ${url}giorni-V.tar.gz.
+[[ -z ${GIORNI_SITO:-} || $GIORNI_SITO == */ ]] ||
+  errore "GIORNI_SITO («$GIORNI_SITO») deve finire con /: le ricette vi aggiungono giorni-$versione.tar.gz"
 for variabile in CFLAGS CXXFLAGS CPPFLAGS LDFLAGS; do
   if [[ -n ${!variabile+x} ]]; then
     echo "rilascio.sh: $variabile dell'ambiente ignorata: il rilascio compila con le opzioni del progetto"

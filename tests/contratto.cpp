@@ -257,8 +257,10 @@ std::string Suggerimento(std::string_view voce) {
             return "";
         }
         const int mese = std::stoi(parti[1]);
-        if (mese < 1 || mese > 12) {  // riscritta, sarebbe rifiutata
-            return ": si scrivono giorno, mese (da 1 a 12) e anno, in quest'ordine, separati da spazi";
+        // Riscritta sarebbe rifiutata, o un'altra data: il mese fuori da
+        // 1-12, il giorno oltre 31, o con «-» un anno breve che può venire prima.
+        if (mese < 1 || mese > 12 || std::stoi(parti[g]) > 31 || (separatore == '-' && parti[a].size() < 4)) {
+            return ": si scrivono giorno, mese (da 1 a 12) e anno per intero, in quest'ordine, separati da spazi";
         }
         const std::string inizio = ": si scrive " + std::to_string(std::stoi(parti[g])) + " " + std::to_string(mese);
         if (parti[a].size() < 4) {  // riscritta, sarebbe un altro anno

@@ -22,7 +22,8 @@ constexpr const char* prima_domanda = "Prima data (gg mm aaaa): ";
 constexpr const char* domande = "Prima data (gg mm aaaa): Seconda data (gg mm aaaa): ";
 constexpr const char* ammesse = " non è tra 15 3 -5877590 e 17 10 5881389";
 constexpr const char* lontano = " è troppo lontano dal 1900: le date ammesse sono tra 15 3 -5877590 e 17 10 5881389";
-constexpr const char* in_ordine = ": si scrivono giorno, mese (da 1 a 12) e anno, in quest'ordine, separati da spazi";
+constexpr const char* in_ordine =
+    ": si scrivono giorno, mese (da 1 a 12) e anno per intero, in quest'ordine, separati da spazi";
 
 void Controlla(const std::string& ingresso, const std::string& uscita_attesa, const std::string& errori_attesi,
                int stato_atteso) {
@@ -100,13 +101,17 @@ TEST(Dialogo, PrimaDataRifiutata) {
         {"1/1/16", "il giorno deve essere un numero intero, non «1/1/16»" + anno_breve("1 1", "16", "16")},
         {"31.12.99", "il giorno deve essere un numero intero, non «31.12.99»" + anno_breve("31 12", "99", "99")},
         {"01/02/016", "il giorno deve essere un numero intero, non «01/02/016»" + anno_breve("1 2", "016", "16")},
-        {"1-1-0", "il giorno deve essere un numero intero, non «1-1-0»" + anno_breve("1 1", "0", "0")},
-        // Riscritta sarebbe rifiutata (il mese prima del giorno): si dice l'ordine.
+        // Riscritta sarebbe rifiutata (il mese prima del giorno), o un'altra data (il giorno oltre 31, o con
+        // «-» un anno breve che può essere il primo): si dice l'ordine, con l'anno per intero.
         {"12/25/2016", "il giorno deve essere un numero intero, non «12/25/2016»"s + in_ordine},
         {"32/13/2016", "il giorno deve essere un numero intero, non «32/13/2016»"s + in_ordine},
         {"1/0/2016", "il giorno deve essere un numero intero, non «1/0/2016»"s + in_ordine},
         {"2016-13-01", "il giorno deve essere un numero intero, non «2016-13-01»"s + in_ordine},
         {"12/25/16", "il giorno deve essere un numero intero, non «12/25/16»"s + in_ordine},
+        {"32.12.2016", "il giorno deve essere un numero intero, non «32.12.2016»"s + in_ordine},
+        {"99-12-31", "il giorno deve essere un numero intero, non «99-12-31»"s + in_ordine},
+        {"16-12-25", "il giorno deve essere un numero intero, non «16-12-25»"s + in_ordine},
+        {"1-1-0", "il giorno deve essere un numero intero, non «1-1-0»"s + in_ordine},
         // Solo mezza data, o un'altra cosa: nessun suggerimento.
         {"1/2", "il giorno deve essere un numero intero, non «1/2»"},
         {"2016-", "il giorno deve essere un numero intero, non «2016-»"},

@@ -256,7 +256,7 @@ TEST(Programma, AttraversoPipe) {
          1,
          prima,
          "giorni: prima data: il giorno deve essere un numero intero, non «12/25/2016»: si scrivono giorno, mese (da 1 "
-         "a 12) e anno, in quest'ordine, separati da spazi\n"},
+         "a 12) e anno per intero, in quest'ordine, separati da spazi\n"},
         {"1 1 2016 2016-12-25\n",
          {},
          1,
@@ -1118,6 +1118,55 @@ TEST(Programma, ErroreSulloSfondo) {
 // Da un file la posizione resta subito dopo il byte che chiude l'ultima
 // voce: chi legge dopo (un'altra esecuzione) comincia da lì. Così un ciclo
 // risponde a ogni coppia del file, poi all'ultima riga dice che manca il giorno.
+// Dopo un errore da un file la posizione va alla riga seguente: la
+// prossima esecuzione legge la coppia seguente, non il resto di quella
+// sbagliata; anche oltre il primo blocco letto. Da una pipe nulla si legge
+// oltre l'errore.
+TEST(Programma, DopoUnErroreDaUnFileLaRigaSeguente) {
+    char cartella[] = "/tmp/giorni-posizione.XXXXXX";
+    ASSERT_NE(mkdtemp(cartella), nullptr);
+    const std::string percorso = std::string(cartella) + "/coppie";
+    const std::string lunga = "1 13 2016 " + std::string(5000, '1') + "\n";
+    const std::string risposta = std::string(domande) + "Giorni di differenza = 366\n";
+    for (const std::string& sbagliata :
+         {std::string("1 13 2016 1 1 2017\n"), std::string("1 1 2016\n1 1 2O17 1\n"), lunga}) {
+        const int scritto = open(percorso.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(scritto, 0);
+        ScriviTutto(scritto, sbagliata + "1 1 2016 1 1 2017\n");
+        close(scritto);
+        const int file = open(percorso.c_str(), O_RDONLY);
+        ASSERT_GE(file, 0);
+        for (const int atteso : {1, 0}) {
+            const processo p = AvviaConPipe({}, nullptr, false, file);
+            close(p.ingresso);
+            const std::string uscita = LeggiTutto(p.uscita);
+            close(p.uscita);
+            close(p.errori);
+            EXPECT_EQ(Attendi(p.pid), atteso) << sbagliata.substr(0, 20);
+            if (atteso == 0) {
+                EXPECT_EQ(uscita, risposta) << sbagliata.substr(0, 20);
+            }
+        }
+        EXPECT_EQ(lseek(file, 0, SEEK_CUR), static_cast<off_t>(sbagliata.size() + 18)) << sbagliata.substr(0, 20);
+        close(file);
+    }
+    unlink(percorso.c_str());
+    rmdir(cartella);
+}
+
+// Da una pipe, dopo un errore, non si legge il resto della riga: chi scrive
+// può tenerla aperta senza finirla.
+TEST(Programma, DopoUnErroreDaUnaPipeNonSiAttende) {
+    const processo p = AvviaConPipe({});
+    ScriviTutto(p.ingresso, "1 13 2016 e il resto, senza a capo");
+    std::string uscita;
+    LeggiFinoAllaFine(p.pid, p.uscita, uscita);  // l'uscita si chiude quando il programma finisce
+    EXPECT_EQ(Attendi(p.pid), 1);
+    close(p.ingresso);
+    close(p.uscita);
+    close(p.errori);
+}
+
 TEST(Programma, DaUnFileLaPosizioneRestaDopoLUltimaVoce) {
     char cartella[] = "/tmp/giorni-posizione.XXXXXX";
     ASSERT_NE(mkdtemp(cartella), nullptr);
