@@ -103,11 +103,12 @@ constexpr std::size_t nome_massimo = std::max(Lunghezza(testi_date[0].nome), Lun
 constexpr std::size_t Riga(std::size_t messaggio) {
     return Lunghezza(programma) + nome_massimo + messaggio + 1;
 }
-// Il più lungo dei testi `testo` dei campi.
-constexpr std::size_t PiuLungo(const char* testi_campo::*testo) {
+// Il più lungo dei testi dei campi che `testo` sceglie.
+template <typename Scelta>
+constexpr std::size_t PiuLungo(Scelta testo) {
     std::size_t massimo = 0;
     for (const testi_campo& t : testi_campi) {
-        massimo = std::max(massimo, Lunghezza(t.*testo));
+        massimo = std::max(massimo, Lunghezza(testo(t)));
     }
     return massimo;
 }
@@ -121,7 +122,8 @@ constexpr std::size_t FuoriMassimo() {
 }
 // Una voce che non è un numero, fino al «»» compreso, senza la voce; con un
 // suggerimento la voce è del giorno.
-constexpr std::size_t non_numero = PiuLungo(&testi_campo::soggetto) + Lunghezza(non_intero) + Lunghezza("»");
+constexpr std::size_t non_numero =
+    PiuLungo([](const testi_campo& t) { return t.soggetto; }) + Lunghezza(non_intero) + Lunghezza("»");
 constexpr std::size_t non_giorno = Lunghezza(testi_campi[0].soggetto) + Lunghezza(non_intero) + Lunghezza("»");
 // Con l'anno di meno di quattro cifre la voce ne ha una di meno.
 constexpr std::size_t cifre_anno_breve = cifre_anno - 1;
@@ -130,7 +132,7 @@ constexpr std::size_t cifre_anno_breve = cifre_anno - 1;
 constexpr std::size_t righe_massime[] = {
     Lunghezza(programma) + Lunghezza(errore_lettura) + 1,
     Lunghezza(programma) + Lunghezza(errore_scrittura) + 1,
-    Riga(Lunghezza(finito) + PiuLungo(&testi_campo::complemento)),
+    Riga(Lunghezza(finito) + PiuLungo([](const testi_campo& t) { return t.complemento; })),
     Riga(non_numero + mostrato_massimo),
     Riga(non_giorno + altra_forma_massima + Lunghezza(si_scrive) + altra_forma_massima),
     Riga(non_giorno + altra_forma_massima + Lunghezza(in_ordine)),
