@@ -28,7 +28,6 @@ set(GIORNI_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 set(ENV{SOURCE_DATE_EPOCH} ${GIORNI_DATA_VERSIONE})
 string(TIMESTAMP GIORNI_DATA_CRONOLOGIA "%a, %d %b %Y %H:%M:%S +0000" UTC)
 string(TIMESTAMP GIORNI_DATA_RPM "%a %b %d %Y" UTC)
-string(TIMESTAMP GIORNI_DATA_OFFERTA "%Y-%m-%d" UTC)
 set(ENV{SOURCE_DATE_EPOCH} "${GIORNI_SOURCE_DATE_EPOCH}")
 # Chi prepara i pacchetti: il Maintainer, il Packager, l'autore delle
 # cronologie, e chi offre i sorgenti di ciò che è collegato.
