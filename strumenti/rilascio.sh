@@ -51,6 +51,10 @@
 set -euo pipefail
 # I permessi dei file nei pacchetti non dipendono da chi li prepara.
 umask 022
+# Le funzioni esportate da chi lo esegue non prendono il posto dei comandi.
+while read -r _ _ funzione; do
+  unset -f "$funzione"
+done < <(declare -F)
 
 uso="uso: strumenti/rilascio.sh [--sorgenti] DIR"
 solo_sorgenti=no
@@ -73,11 +77,7 @@ sorgente=$(pwd -P)
 
 # L'ambiente è del rilascio: di quello di chi lo prepara restano solo le
 # impostazioni e TMPDIR; HOME e GNUPGHOME servono solo a GnuPG, che ha lì
-# la chiave. Le funzioni esportate da chi lo esegue non prendono il posto
-# dei comandi.
-while read -r _ _ funzione; do
-  unset -f "$funzione"
-done < <(declare -F)
+# la chiave.
 casa=${HOME:-}
 cartella_gnupg=${GNUPGHOME:-}
 percorso_utente=${PATH:-}
