@@ -7,7 +7,18 @@
 #include "programma.h"
 #include "schermo.h"
 
+namespace {
+
+// Ctrl-C termina il processo con lo stato che Windows gli dà, anche dove il
+// gestore predefinito del sistema ne dà un altro (wine: 0), e ovunque giri.
+BOOL WINAPI AlCtrlC(DWORD /*evento*/) {
+    ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+}  // namespace
+
 int DialogoStandard() {
+    (void)SetConsoleCtrlHandler(AlCtrlC, TRUE);
     const HANDLE ingresso = GetStdHandle(STD_INPUT_HANDLE);
     const HANDLE uscita = GetStdHandle(STD_OUTPUT_HANDLE);
     const HANDLE errori = GetStdHandle(STD_ERROR_HANDLE);
@@ -32,14 +43,25 @@ int DialogoStandard() {
         .scrivi_errori = errori_su_console ? ConsegnaConsole : ConsegnaFile,
         .errori = errori,
         .lo_schermo = sullo_schermo,
-        .ingresso_sullo_schermo = da_console,
+        // L'eco di ciò che si batte la segue la console stessa (console_ingresso).
+        .ingresso_sullo_schermo = false,
         .uscita_sullo_schermo = su_console,
         .errori_sullo_schermo = errori_su_console,
         .chiudi_uscita = su_console ? nullptr : ChiudiFile,
         .restituisci = GetFileType(ingresso) == FILE_TYPE_DISK ? RestituisciFile : nullptr,
-        .scarta_ingresso = da_console ? ScartaConsole : nullptr,
     });
-    if (da_console && su_console && ConsoleSoltantoSua(ProcessiDellaConsole)) {
+    if (!da_console) {
+        return stato;
+    }
+    // La riga della sesta voce o dell'errore era per il programma, anche oltre
+    // il blocco letto: il prompt dei comandi non ne esegue il resto. Prima di
+    // scartare ciò che si è battuto dopo, che non tocca ciò che la console ha
+    // già dato.
+    FinisciLaRiga(console);
+    if (stato != 0) {
+        ScartaConsole(&console);
+    }
+    if (su_console && ConsoleSoltantoSua(ProcessiDellaConsole)) {
         AttendiInvio(console, ConsegnaConsole, uscita);
     }
     return stato;
