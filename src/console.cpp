@@ -92,8 +92,9 @@ std::ptrdiff_t PrelevaDallaConsole(void* sorgente, char* blocco, std::size_t cap
             return -1;
         }
         // La console dà una riga solo quando è finita, e l'ha già mostrata
-        // con il suo Invio, anche se ne dà solo un blocco.
-        if (letti > 0 && console.sullo_schermo != nullptr) {
+        // con il suo Invio: dopo il primo blocco il cursore è al margine. I
+        // blocchi seguenti della stessa riga non lo spostano più.
+        if (letti > 0 && console.lettura.inizio_riga && console.sullo_schermo != nullptr) {
             DopoLInvioDellaConsole(*console.sullo_schermo);
         }
         if (letti == 0) {

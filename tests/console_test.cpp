@@ -201,16 +201,20 @@ TEST(DallaConsole, CtrlCNonELaFine) {
 
 // La console dà una riga quando è finita: l'ha mostrata con il suo Invio, e
 // il cursore è al margine, anche se ne dà solo un blocco o se è la riga del
-// Ctrl-Z. Una lettura di nulla non lo sposta.
+// Ctrl-Z. Il seguito di una riga lunga, mostrato prima di ciò che il
+// programma ha scritto dopo il primo blocco, e una lettura di nulla non lo
+// spostano.
 TEST(DallaConsole, DopoLaRigaIlCursoreEAlMargine) {
     const struct {
         std::wstring testo;
+        bool seguito;  // il blocco prima non finiva la riga
         cursore dove;
     } casi[] = {
-        {L"1 1 2016\r\n", cursore::al_margine},
-        {L"1 1 20", cursore::al_margine},  // il primo blocco di una riga lunga
-        {L"\x1a\r\n", cursore::al_margine},
-        {L"", cursore::dopo_uscita},
+        {L"1 1 2016\r\n", false, cursore::al_margine},
+        {L"1 1 20", false, cursore::al_margine},  // il primo blocco di una riga lunga
+        {L"\x1a\r\n", false, cursore::al_margine},
+        {L"16\r\n", true, cursore::dopo_uscita},
+        {L"", false, cursore::dopo_uscita},
     };
     for (const auto& c : casi) {
         risposte = {{true, c.testo, 0}};
@@ -218,6 +222,7 @@ TEST(DallaConsole, DopoLaRigaIlCursoreEAlMargine) {
         schermo lo_schermo;
         lo_schermo.dove = cursore::dopo_uscita;
         console_ingresso console{.chiamate = &finte, .sullo_schermo = &lo_schermo};
+        console.lettura.inizio_riga = !c.seguito;
         char blocco[64];
         (void)PrelevaDallaConsole(&console, blocco, sizeof blocco);
         EXPECT_EQ(lo_schermo.dove, c.dove) << c.testo.size();

@@ -70,6 +70,11 @@ CASI = [
     caso(["1 1 2016\r", "\x1a\r"],
          [PRIMA + "1 1 2016", SECONDA + "^Z", "giorni: seconda data: l'ingresso è finito prima del giorno", INVIO,
           "stato 1"]),
+    # Una riga più lunga di ciò che il programma legge alla volta: la seconda
+    # domanda viene dopo di lei, e la riga d'errore al margine.
+    caso(["1 1 2016" + " " * 1100 + "1 1 perché\r"],
+         [PRIMA + "1 1 2016" + " " * 1100 + "1 1 perché", SECONDA,
+          "giorni: seconda data: l'anno deve essere un numero intero, non «perché»", INVIO, "stato 1"]),
     # Con il prompt dei comandi sulla stessa console il programma esce subito.
     caso(["1 1 2016\r", "1 1 2017\r"],
          [PRIMA + "1 1 2016", SECONDA + "1 1 2017", "Giorni di differenza = 366", "stato 0"], "cmd /c"),
@@ -157,8 +162,9 @@ def prova(wine, exe, c):
 
 
 def Righe(testo):
-    """Le righe dello schermo di `testo`, che va a capo ogni COLONNE caratteri."""
-    return [testo[i:i + COLONNE] for i in range(0, max(len(testo), 1), COLONNE)]
+    """Le righe dello schermo di `testo`, che va a capo ogni COLONNE
+    caratteri, senza gli spazi in fondo, come le dà schermo()."""
+    return [testo[i:i + COLONNE].rstrip() for i in range(0, max(len(testo), 1), COLONNE)]
 
 
 def Visibili(righe):
