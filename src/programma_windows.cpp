@@ -53,13 +53,12 @@ int DialogoStandard() {
     if (!da_console) {
         return stato;
     }
-    // La riga della sesta voce o dell'errore era per il programma, anche oltre
-    // il blocco letto: il prompt dei comandi non ne esegue il resto. Prima di
-    // scartare ciò che si è battuto dopo, che non tocca ciò che la console ha
-    // già dato.
+    // La riga della sesta voce o dell'errore era tutta per il programma,
+    // anche oltre il blocco letto: il prompt dei comandi non ne esegue il
+    // resto. Dopo un errore nemmeno le righe battute dopo di lei.
     FinisciLaRiga(console);
     if (stato != 0) {
-        ScartaConsole(&console);
+        ScartaConsole(console);
     }
     if (su_console && ConsoleSoltantoSua(ProcessiDellaConsole)) {
         AttendiInvio(console, ConsegnaConsole, uscita);
