@@ -6,9 +6,10 @@ persona: si attende ogni domanda sullo schermo, si scrive la data con
 send-keys e si legge lo schermo con capture-pane. Ogni attesa ha un limite.
 wine dà a giorni.exe una console sua, come un doppio clic in Esplora
 risorse: dopo la risposta o l'errore il programma chiede un Invio prima di
-uscire, e la prova lo dà. Ogni caso ha un server tmux proprio, su un socket in una cartella
-temporanea e senza la configurazione dell'utente, così due prove insieme
-non si disturbano.
+uscire, e la prova lo dà. Al prompt dei comandi di wine la prova vede che
+nulla della riga battuta per il programma vi arriva. Ogni caso ha un server
+tmux proprio, su un socket in una cartella temporanea e senza la
+configurazione dell'utente, così due prove insieme non si disturbano.
 
 Uso: console_windows.py WINE GIORNI_EXE
 """
@@ -47,7 +48,8 @@ class caso:
     - propria: una console sua, come con un doppio clic;
     - cmd /c: avviato dal prompt dei comandi, che esce con lui;
     - cmd: battuto al prompt dei comandi (`>`), che poi riceve `exit`;
-    - pipe: lo standard input è una pipe che non dà nulla."""
+    - pipe: lo standard input è una pipe che non dà nulla;
+    - pipe con le date: lo standard input è una pipe che dà due date."""
 
     def __init__(self, scritte, attese, modo="propria", all_invio="\r"):
         self.scritte, self.attese, self.modo, self.all_invio = scritte, attese, modo, all_invio
@@ -99,6 +101,8 @@ CASI = [
     caso(["x\r"], [PRIMA + "x", "giorni: prima data: il giorno deve essere un numero intero, non «x»",
                     INVIO + CTRL_C], all_invio="\x03"),
     caso(["\x03"], [PRIMA + "^C" + CTRL_C], "pipe"),
+    # Con l'ingresso da una pipe non c'è Invio da attendere, nemmeno in una console sua.
+    caso([], [PRIMA + SECONDA + "Giorni di differenza = 366", "stato 0"], "pipe con le date"),
 ]
 
 
@@ -115,20 +119,22 @@ def prova(wine, exe, c):
         socket = os.path.join(cartella, "tmux")
         # Il disco Z: di wine è la radice di Linux.
         percorso = "Z:" + os.path.abspath(exe).replace("/", "\\")
+        wine, exe = shlex.quote(wine), shlex.quote(exe)
         avvio = {
-            "propria": shlex.quote(exe),
-            "cmd /c": "cmd /c " + shlex.quote(percorso),
+            "propria": f"{wine} {exe}",
+            "cmd /c": f"{wine} cmd /c " + shlex.quote(percorso),
             # Il prompt dei comandi mostra solo `>`, qualunque sia la cartella.
-            "cmd": "cmd /k " + shlex.quote("prompt $G"),
+            "cmd": f"{wine} cmd /k " + shlex.quote("prompt $G"),
             # Chi scrive sulla pipe ignora Ctrl-C, e non la chiude.
-            "pipe": shlex.quote(exe) + " < <(trap '' INT; exec sleep 600)",
+            "pipe": f"{wine} {exe} < <(trap '' INT; exec sleep 600)",
+            "pipe con le date": f"printf '1 1 2016 1 1 2017' | {wine} {exe}",
         }[c.modo]
         attese = [riga for a in (["", ">" + percorso] if c.modo == "cmd" else []) + c.attese for riga in Righe(a)]
         # Le righe del programma sono fra due marcatori: ciò che wine stesso
         # scrive sulla console, prima o dopo, non entra nel confronto. Ctrl-Z
         # di una tastiera di Windows è un tasto per la console: nel terminale
         # di tmux fermerebbe wine.
-        comando = f"stty susp undef; echo {INIZIO}; {shlex.quote(wine)} {avvio}; echo stato $?; sleep 600"
+        comando = f"stty susp undef; echo {INIZIO}; {avvio}; echo stato $?; sleep 600"
         tmux(socket, "new-session", "-d", "-s", "prova", "-x", str(COLONNE), "-y", "40", "bash", "-c", comando)
         try:
             if c.modo == "cmd":
