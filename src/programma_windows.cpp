@@ -55,12 +55,15 @@ int DialogoStandard() {
     }
     // La riga della sesta voce o dell'errore era tutta per il programma,
     // anche oltre il blocco letto: il prompt dei comandi non ne esegue il
-    // resto. Dopo un errore nemmeno le righe battute dopo di lei.
+    // resto. Dopo un errore nemmeno le righe battute dopo di lei; in una
+    // console sua, dove nessuno le legge dopo, mai: non chiuderebbero la
+    // finestra al posto dell'Invio.
     FinisciLaRiga(console);
-    if (stato != 0) {
+    const bool attende = su_console && ConsoleSoltantoSua(ProcessiDellaConsole);
+    if (stato != 0 || attende) {
         ScartaConsole(console);
     }
-    if (su_console && ConsoleSoltantoSua(ProcessiDellaConsole)) {
+    if (attende) {
         AttendiInvio(console, ConsegnaConsole, uscita);
     }
     return stato;

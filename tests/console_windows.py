@@ -72,6 +72,9 @@ CASI = [
     caso(["1 1 2016\r", "\x1a\r"],
          [PRIMA + "1 1 2016", SECONDA + "^Z", "giorni: seconda data: l'ingresso è finito prima del giorno", INVIO,
           "stato 1"]),
+    # Ciò che si è battuto in anticipo non prende il posto dell'Invio.
+    caso(["1 1 2016 1 1 2017\rfoo\r"],
+         [PRIMA + "1 1 2016 1 1 2017", SECONDA + "Giorni di differenza = 366", INVIO, "stato 0"]),
     # Una riga più lunga di ciò che il programma legge alla volta: la seconda
     # domanda viene dopo di lei, e la riga d'errore al margine.
     caso(["1 1 2016" + " " * 1100 + "1 1 perché\r"],
