@@ -91,8 +91,8 @@ struct domanda_aperta {
 //                                             | sposta più il cursore
 //   DopoLaRipresa, fg dopo uno stop           | al_margine, dove la shell
 //                                             | ha lasciato la sua riga
-//   DopoLInvioDellaConsole, Windows chiude    | al_margine
-//   con l'Invio la riga del Ctrl-Z            |
+//   DopoLInvioDellaConsole, la console di     | al_margine
+//   Windows dà una riga, mostrata con l'Invio |
 //
 // L'Invio arriva come \n anche fuori dal modo canonico (icrnl), e il
 // terminale ne mostra un a capo. Un Ctrl-J battuto, che si legge uguale, si
@@ -113,7 +113,8 @@ void DopoLaCoda(schermo& s, std::size_t in_attesa);
 // Il processo riprende in primo piano dopo uno stop.
 void DopoLaRipresa(schermo& s);
 
-// La console di Windows ha mostrato l'Invio della riga che finisce l'ingresso.
+// La console di Windows ha mostrato una riga con il suo Invio, e ne dà la
+// prima parte, o tutta.
 void DopoLInvioDellaConsole(schermo& s);
 
 // Ciò che porta il cursore al margine; vuoto se vi è già.
