@@ -10,10 +10,11 @@
 # Ogni avviso comincia con le fonti esatte, i pacchetti sorgente di Debian
 # con la versione: quello della libreria e, se è un altro, quello del
 # pacchetto che la dà (cross-toolchain-base, gcc-12-cross, i cui script
-# l'hanno compilata); poi l'offerta scritta dei loro sorgenti (LGPL 2.1,
-# sezione 6 c), valida tre anni dall'ultima volta che chi la fa distribuisce
-# il programma: parole che non dipendono dalla data della compilazione. Chi
-# la fa e con quali sorgenti di giorni vengono da GIORNI_MANUTENTORE e
+# l'hanno compilata); poi l'offerta scritta dei loro sorgenti (per glibc la
+# chiede la LGPL 2.1, sezione 6 c; per le altre la si fa lo stesso), valida
+# tre anni dall'ultima volta che chi la fa distribuisce il programma:
+# parole che non dipendono dalla data della compilazione. Chi la fa e con
+# quali sorgenti di giorni vengono da GIORNI_MANUTENTORE e
 # GIORNI_VERSIONE_PACCHETTO di chi chiama.
 #
 # Incluso da pacchetto.cmake, dà la funzione giorni_avvisi. Eseguito da
@@ -25,15 +26,16 @@ cmake_policy(VERSION 3.25)
 # Ogni componente: la libreria da cui si riconosce, il nome, l'espressione
 # SPDX, la descrizione, il nome della sua fonte (un'espressione regolare,
 # cercata anche nel Built-Using dei pacchetti incrociati, che hanno una
-# fonte propria), i testi interi che servono, e il titolo che nell'avviso
+# fonte propria), i testi interi che servono, il titolo che nell'avviso
 # precede la versione («… version 2.23»), da correggere con quella
-# collegata («-» se non ce n'è).
+# collegata («-» se non ce n'è), e la clausola della licenza che chiede
+# l'offerta scritta («-» dove la licenza non la chiede e la si fa lo stesso).
 set(GIORNI_COMPONENTI_LINUX
-  "libc.a|glibc|LGPL-2.1-or-later|the GNU C Library|glibc|LGPL-2.1|GNU C Library"
-  "libstdc++.a|gcc|GPL-3.0-or-later WITH GCC-exception-3.1|the GCC runtime libraries (libstdc++, libgcc)|gcc-[0-9]+|GPL-3|-")
+  "libc.a|glibc|LGPL-2.1-or-later|the GNU C Library|glibc|LGPL-2.1|GNU C Library|GNU LGPL 2.1, section 6 c"
+  "libstdc++.a|gcc|GPL-3.0-or-later WITH GCC-exception-3.1|the GCC runtime libraries (libstdc++, libgcc)|gcc-[0-9]+|GPL-3|-|-")
 set(GIORNI_COMPONENTI_WINDOWS
-  "libmingwex.a|mingw-w64|ZPL-2.1|the MinGW-w64 runtime and winpthreads|mingw-w64|LGPL-2.1|"
-  "libstdc++.a|gcc|GPL-3.0-or-later WITH GCC-exception-3.1|the GCC runtime libraries (libstdc++, libgcc)|gcc-[0-9]+|GPL-3|-")
+  "libmingwex.a|mingw-w64|ZPL-2.1|the MinGW-w64 runtime and winpthreads|mingw-w64|LGPL-2.1|-|-"
+  "libstdc++.a|gcc|GPL-3.0-or-later WITH GCC-exception-3.1|the GCC runtime libraries (libstdc++, libgcc)|gcc-[0-9]+|GPL-3|-|-")
 
 # giorni_avvisi(COMPILATORE WINDOWS CARTELLA): cerca gli avvisi dei
 # componenti e li copia in CARTELLA, con i testi interi. Imposta:
@@ -67,6 +69,7 @@ function(giorni_avvisi compilatore windows cartella)
     list(GET componente 4 nome_fonte)
     list(GET componente 5 testi)
     list(GET componente 6 titolo)
+    list(GET componente 7 clausola)
     set(chi "l'avviso di ${libreria} (${nome}) per ${compilatore}")
     if(NOT GIORNI_DPKG_QUERY)
       set(mancante "${chi} non si trova: manca dpkg-query (pacchetto Debian dpkg), che dice quale pacchetto dà la libreria")
@@ -147,10 +150,14 @@ ${CMAKE_MATCH_2}, which made the package ${pacchetto}.")
 and ${CMAKE_MATCH_1} version ${CMAKE_MATCH_2}")
       string(APPEND da_scaricare " ${CMAKE_MATCH_1}=${CMAKE_MATCH_2}")
     endif()
+    set(offerta "Written offer")
+    if(NOT clausola STREQUAL "-")
+      string(APPEND offerta " (${clausola})")
+    endif()
     set(premessa "${programma} is statically linked with ${descrizione}, built from the
 Debian source package ${sorgente}, version ${versione_fonte}${fatta_da}
 
-Written offer (GNU LGPL 2.1, section 6 c): ${GIORNI_MANUTENTORE}
+${offerta}: ${GIORNI_MANUTENTORE}
 will give anyone who asks the complete corresponding source code of
 this library, ${fonti_offerte}
 (what \"apt-get source ${da_scaricare}\" downloads), on a
