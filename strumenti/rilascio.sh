@@ -228,12 +228,13 @@ fi
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct HEAD)}
 
 # Chi prepara il rilascio offre per iscritto i sorgenti di ciò che è
-# collegato: a un indirizzo che riceve posta, non a uno di questa macchina.
+# collegato: a un indirizzo che riceve posta, non a uno di questa macchina
+# né a un numero IP (127.0.0.1, [192.168.1.2]), che non dice di chi è.
 manutentore=${GIORNI_MANUTENTORE:-}
 [[ $manutentore =~ ^[^\<\>]*[^\<\>[:space:]][[:space:]]+\<[^\<\>@[:space:]]+@([^\<\>@[:space:]]+)\>$ ]] ||
   errore "GIORNI_MANUTENTORE («$manutentore») è «Nome <indirizzo>»: chi prepara il rilascio, e a quell'indirizzo si chiedono i sorgenti che i pacchetti offrono per iscritto"
 dominio=${BASH_REMATCH[1],,}
-if [[ $dominio != *.* || $dominio =~ (^|\.)(localhost|localdomain|local|internal|lan|home\.arpa)$ ]]; then
+if [[ $dominio != *.* || $dominio =~ (^|\.)(localhost|localdomain|local|internal|lan|home\.arpa)$ || $dominio =~ ^(\[.*\]|[0-9.]+)$ ]]; then
   errore "GIORNI_MANUTENTORE («$manutentore») ha un indirizzo segnaposto o di una rete locale (@$dominio): l'offerta scritta dei sorgenti vuole un indirizzo a cui si scrive da fuori"
 fi
 sito=${GIORNI_SITO:-}
