@@ -39,7 +39,7 @@ ripresa Ripreso(const descrittore& d) {
         return ripresa::nessuna;
     }
     continuato = 0;
-    return tcgetpgrp(d.fd) == getpgrp() ? ripresa::in_primo_piano : ripresa::sullo_sfondo;
+    return d.chiamate->primo_piano(d.fd) == getpgrp() ? ripresa::in_primo_piano : ripresa::sullo_sfondo;
 }
 
 // Dopo EAGAIN attende che `fd` sia pronto per `evento`; false se l'attesa
@@ -203,7 +203,7 @@ int Chiudi(void* destinazione) {
     return d.chiamate->chiudi(d.fd) == 0 || errno == EINTR ? 0 : -1;
 }
 
-const chiamate_posix del_sistema{::read, ::write, ::poll, ::close, ::ppoll};
+const chiamate_posix del_sistema{::read, ::write, ::poll, ::close, ::ppoll, ::tcgetpgrp};
 
 std::size_t InAttesa(const void* sorgente) {
     int quanti = 0;

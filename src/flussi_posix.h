@@ -27,6 +27,8 @@ struct chiamate_posix {
     // l'attesa, e solo lì (ppoll): un segnale bloccato fuori dall'attesa la
     // interrompe sempre, anche se arriva prima.
     int (*attendi_segnali)(pollfd* descrittori, nfds_t quanti, const timespec* tempo, const sigset_t* maschera);
+    // Il gruppo di processi in primo piano sul terminale `fd` (tcgetpgrp).
+    pid_t (*primo_piano)(int fd);
 };
 
 // Un descrittore e le chiamate con cui usarlo.

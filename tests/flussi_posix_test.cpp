@@ -90,6 +90,7 @@ constexpr chiamate_posix finte{
         return static_cast<int>(Esito(finto.chiusura));
     },
     ::ppoll,
+    ::tcgetpgrp,
 };
 
 // Legge tutto con le letture del copione; `guasto` dice se l'ingresso è finito bad().
@@ -239,7 +240,8 @@ TEST(FlussiPosix, UnoStopPrimaDellAttesaNonSiPerde) {
                     return -1;
                 }
                 return pronti;
-            }};
+            },
+            ::tcgetpgrp};
         descrittore d{suo, &stop_prima_dell_attesa, true};
         char blocco[1];
         _exit(Preleva(&d, blocco, sizeof blocco) == ripreso ? 0 : 1);
