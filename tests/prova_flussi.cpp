@@ -214,9 +214,9 @@ void Battuti(std::size_t quanti, bool solo_righe_intere) {
 
 // I modi dopo uno stop, come li lascia chi ha dato stty mentre il programma
 // era fermo.
-modi_terminale AltriModi(unsigned scelta) {
+modi_finti AltriModi(unsigned scelta) {
     constexpr std::uint8_t minimi[] = {1, 0, 2, 5};
-    modi_terminale m;
+    modi_finti m;
     m.canonico = (scelta & 1U) == 0 && !p.sempre_raw;
     m.eco = (scelta & 2U) == 0;
     m.eco_a_capo = (scelta & 4U) != 0;
@@ -435,15 +435,26 @@ std::size_t InAttesaFinto(const void* /*sorgente*/) {
     return InAttesa(p.t);
 }
 
-// Dopo uno stop lo schermo prende i modi del terminale finto, come
-// SulloSchermo li leggerebbe.
-void RileggiFinto(schermo& s) {
-    s.elaborato = p.t.modi.elaborato;
-    s.canonico = p.t.modi.canonico;
+// All'avvio e dopo uno stop il programma prende i modi del terminale
+// finto, come SulloSchermo li leggerebbe.
+modi_terminale ModiVisti() {
+    modi_terminale m;
+    m.elaborato = p.t.modi.elaborato;
+    m.canonico = p.t.modi.canonico;
+    m.minimo = p.t.modi.minimo;
+    m.tempo = p.t.modi.decimi;
     if (p.t.modi.eco) {
-        s.eco_dei_battuti = eco::tutto;
+        m.eco_dei_battuti = eco::tutto;
     } else {
-        s.eco_dei_battuti = p.t.modi.eco_a_capo && p.t.modi.canonico ? eco::solo_a_capo : eco::nessuna;
+        m.eco_dei_battuti = p.t.modi.eco_a_capo && p.t.modi.canonico ? eco::solo_a_capo : eco::nessuna;
+    }
+    return m;
+}
+
+void RileggiFinto(modi_terminale& m) {
+    m = ModiVisti();
+    if (!(CEUnoSchermo() && p.da_terminale)) {
+        m.eco_dei_battuti = eco::nessuna;
     }
 }
 
@@ -549,7 +560,7 @@ std::string SenzaMargine(const std::vector<std::string>& consegne) {
     return testo;
 }
 
-esito Esegui(const prova_posix& prova, const modi_terminale& modi) {
+esito Esegui(const prova_posix& prova, const modi_finti& modi) {
     p = prova;
     p.riga_vuota = true;
     p.solo_stampabili = true;
@@ -570,15 +581,9 @@ esito Esegui(const prova_posix& prova, const modi_terminale& modi) {
         .ingresso = da_schermo,
         .uscita = CEUnoSchermo() && p.uscita_sullo_schermo,
         .terminale = p.da_terminale,
-        .canonico = p.da_terminale && modi.canonico,
-        .un_byte = p.da_terminale && (modi.canonico || modi.minimo <= 1),
-        .elaborato = modi.elaborato,
     };
-    if (da_schermo) {
-        schermo s;
-        RileggiFinto(s);
-        visti.eco_dei_battuti = s.eco_dei_battuti;
-    }
+    RileggiFinto(visti.modi);
+    visti.modi.canonico = visti.modi.canonico && p.da_terminale;
     descrittori_standard d{};
     flussi_standard flussi = FlussiPosix(d, visti, &finte);
     flussi.scrivi_uscita = ConsegnaAnnotata;
@@ -587,7 +592,7 @@ esito Esegui(const prova_posix& prova, const modi_terminale& modi) {
     flussi.restituisci = nullptr;
     flussi.scarta_ingresso = p.da_terminale ? ScartaFinto : nullptr;
     flussi.in_attesa = p.da_terminale ? InAttesaFinto : nullptr;
-    flussi.rileggi = da_schermo ? RileggiFinto : nullptr;
+    flussi.rileggi = p.da_terminale ? RileggiFinto : nullptr;
     if (flussi.domanda_alla_ripresa && p.stop_ammessi) {
         SegnalaLaRipresa();
     }
@@ -642,7 +647,7 @@ std::string ProvaPosix(copione& c) {
     // I modi ECHO (spento con 128) ed ECHONL (64), ICANON (16), OPOST (8);
     // ICRNL, VMIN e VTIME da `altri`.
     constexpr std::uint8_t minimi[] = {1, 1, 0, 2, 5, 1, 0, 3};
-    modi_terminale modi;
+    modi_finti modi;
     modi.elaborato = (configurazione & 8U) == 0;
     modi.canonico = (configurazione & 16U) == 0 && !prova.sempre_raw;
     modi.eco = (configurazione & 128U) == 0;

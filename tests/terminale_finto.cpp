@@ -70,7 +70,7 @@ bool Batti(terminale_finto& t, char tasto) {
     return false;
 }
 
-void Imposta(terminale_finto& t, const modi_terminale& modi) {
+void Imposta(terminale_finto& t, const modi_finti& modi) {
     const bool cambia_canonico = modi.canonico != t.modi.canonico;
     t.modi = modi;
     if (!cambia_canonico) {

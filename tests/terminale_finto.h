@@ -16,7 +16,7 @@
 #include <vector>
 
 // I modi che contano, con i valori di un terminale appena aperto.
-struct modi_terminale {
+struct modi_finti {
     bool canonico = true;      // ICANON
     bool eco = true;           // ECHO (con ECHOCTL: un controllo si mostra ^X)
     bool eco_a_capo = false;   // ECHONL
@@ -38,7 +38,7 @@ struct byte_in_coda {
 };
 
 struct terminale_finto {
-    modi_terminale modi;
+    modi_finti modi;
     std::vector<byte_in_coda> coda;  // battuto e non ancora letto
     // In modo canonico, i byte all'inizio della coda nelle righe chiuse.
     std::size_t chiusi = 0;
@@ -58,7 +58,7 @@ bool Batti(terminale_finto& t, char tasto);
 // I modi cambiano (tcsetattr). Entrando o uscendo dal modo canonico i segni
 // delle righe si perdono: in modo canonico ciò che attende diventa una riga
 // sola, e il segno di un Ctrl-D un byte nullo.
-void Imposta(terminale_finto& t, const modi_terminale& modi);
+void Imposta(terminale_finto& t, const modi_finti& modi);
 
 // Quanti byte attendono di essere letti (FIONREAD).
 std::size_t InAttesa(const terminale_finto& t);

@@ -94,8 +94,8 @@ const std::vector<scena> scene = {
 
 // I modi `stty` (parole separate da spazi: [-]icanon, [-]echo, [-]echonl,
 // [-]opost, [-]icrnl, min N, time N) sopra quelli di un terminale appena aperto.
-modi_terminale ModiDa(const std::string& stty) {
-    modi_terminale m;
+modi_finti ModiDa(const std::string& stty) {
+    modi_finti m;
     std::size_t pos = 0;
     while (pos < stty.size()) {
         std::size_t fine = stty.find(' ', pos);
@@ -135,7 +135,7 @@ void Flag(tcflag_t& flag, tcflag_t quale, bool si) {
 
 // `modi` sul terminale vero; il resto come un terminale appena aperto
 // (ISIG, IEXTEN, ECHOCTL, ONLCR, IXON).
-void ImpostaVero(int fd, const modi_terminale& modi) {
+void ImpostaVero(int fd, const modi_finti& modi) {
     termios t{};
     ASSERT_EQ(tcgetattr(fd, &t), 0);
     Flag(t.c_lflag, ICANON, modi.canonico);
