@@ -77,11 +77,8 @@ struct prova_posix {
     // Sulla riga del cursore, dopo l'ultimo testo del programma, c'è testo
     // battuto: mostrato dall'eco o dal programma che la ridisegna.
     bool battuto_sulla_riga;
-    // Dall'ultima domanda: i byte battuti mostrati dall'eco, e se ne sono
-    // stati battuti senza eco.
-    std::size_t mostrati_della_risposta;
-    bool nascosti_nella_risposta;
-    bool solo_stampabili;  // dall'ultima domanda si sono battuti solo caratteri stampabili
+    // Di ogni byte dell'ingresso, se l'eco l'ha mostrato quando si è battuto.
+    std::vector<bool> visibili;
     // Il processo è ripreso dopo uno stop: la prossima consegna all'uscita
     // è la domanda di nuovo.
     bool ridisegno_atteso;
@@ -197,12 +194,7 @@ void Battuti(std::size_t quanti, bool solo_righe_intere) {
     for (; p.battuti < fine; ++p.battuti) {
         const char b = p.ingresso[p.battuti];
         const bool visibile = p.t.modi.eco || (b == '\n' && p.t.modi.eco_a_capo && p.t.modi.canonico);
-        if (b != '\n') {
-            p.mostrati_della_risposta += visibile ? 1U : 0U;
-            p.nascosti_nella_risposta = p.nascosti_nella_risposta || !visibile;
-            p.solo_stampabili = p.solo_stampabili && static_cast<unsigned char>(b) >= 0x20 &&
-                                static_cast<unsigned char>(b) < 0x7f;
-        }
+        p.visibili[p.battuti] = visibile;
         (void)Batti(p.t, Tasto(b));
     }
     if (spinta) {
@@ -310,7 +302,11 @@ ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
         return Errore(EIO);
     }
     const unsigned op = Prossimo(p.c);
-    if (const int e = Transitorio(op); e != 0) {
+    // Un terminale non bloccante dice EAGAIN solo se la lettura
+    // attenderebbe un primo byte.
+    const bool nulla = p.t.modi.canonico ? p.t.chiusi == 0
+                                          : p.t.coda.empty() && (p.t.modi.minimo > 0 || p.t.modi.decimi > 0);
+    if (const int e = Transitorio(op); e != 0 && (e != EAGAIN || !p.da_terminale || nulla)) {
         return Errore(e);
     }
     if (Guasto(op, guasto::lettura)) {
@@ -464,8 +460,21 @@ void ScartaFinto(const void* /*ingresso*/) {
     p.t.chiusi = 0;
 }
 
-// La domanda di nuovo dopo uno stop: dal margine, e di ciò che si è
-// battuto solo quanto l'eco aveva mostrato.
+// Dove comincia nell'ingresso la risposta alla seconda domanda: dopo il
+// byte che chiude la terza voce. Conta solo per un ingresso stampabile.
+std::size_t InizioDellaSecondaData(std::string_view ingresso) {
+    constexpr std::string_view spazi = " \t\n\r\v\f";
+    std::size_t i = 0;
+    for (int voce = 0; voce < 3; ++voce) {
+        i = std::min(ingresso.size(), ingresso.find_first_not_of(spazi, i));
+        i = std::min(ingresso.size(), ingresso.find_first_of(spazi, i));
+    }
+    return std::min(ingresso.size(), i + 1);
+}
+
+// La domanda di nuovo dopo uno stop mostra di ciò che se ne è letto al più
+// quanto l'eco ne aveva mostrato: nulla di ciò che si è battuto senza eco.
+// (Un carattere di controllo si mostra in un altro modo: lì non si conta.)
 void GiudicaIlRidisegno(std::string_view dati) {
     for (const std::string_view domanda : {"Prima data (gg mm aaaa): ", "Seconda data (gg mm aaaa): "}) {
         const std::size_t dove = dati.find(domanda);
@@ -473,9 +482,18 @@ void GiudicaIlRidisegno(std::string_view dati) {
             continue;
         }
         const std::string_view battuto = dati.substr(dove + domanda.size());
-        if (p.solo_stampabili && battuto.size() > p.mostrati_della_risposta) {
-            Difetto("terminale: dopo lo stop «" + std::string(battuto) + "» mostra più di ciò che l'eco aveva mostrato (" +
-                    std::to_string(p.mostrati_della_risposta) + " byte)");
+        const std::size_t inizio = domanda.starts_with('P') ? 0 : InizioDellaSecondaData(p.ingresso);
+        std::size_t mostrati = 0;
+        bool stampabili = true;
+        for (std::size_t i = inizio; i < p.letti; ++i) {
+            const auto b = static_cast<unsigned char>(p.ingresso[i]);
+            mostrati += p.visibili[i] ? 1U : 0U;
+            stampabili = stampabili && (b == '\n' || (b >= 0x20 && b < 0x7f));
+        }
+        if (stampabili && battuto.size() > mostrati) {
+            Difetto("terminale: dopo lo stop «" + std::string(battuto) + "» mostra più di ciò che l'eco aveva mostrato (di «" +
+                    p.ingresso.substr(inizio, p.letti - std::min(inizio, p.letti)) + "», " + std::to_string(mostrati) +
+                    " byte)");
         }
         p.battuto_sulla_riga = !battuto.empty();
     }
@@ -492,7 +510,9 @@ std::ptrdiff_t ConsegnaAnnotata(void* destinazione, std::string_view dati) {
     if (!ridisegno) {
         p.consegne.at(static_cast<std::size_t>(fd)).emplace_back(dati);
     }
-    p.inizio_consegna = true;
+    // Il ridisegno non si guasta per sempre: il programma ne lascia il
+    // guasto, che vedrebbe alla consegna seguente.
+    p.inizio_consegna = !ridisegno;
     p.chiesto_in_attesa = false;
     const bool domanda = dati.find(" data (gg mm aaaa): ") != std::string_view::npos;
     if (SulloSchermo(fd)) {
@@ -525,10 +545,6 @@ std::ptrdiff_t ConsegnaAnnotata(void* destinazione, std::string_view dati) {
     if (consegnati >= 0 && SulloSchermo(fd)) {
         if (ridisegno) {
             GiudicaIlRidisegno(dati);
-        } else if (domanda) {
-            p.mostrati_della_risposta = 0;
-            p.nascosti_nella_risposta = false;
-            p.solo_stampabili = true;
         }
     }
     return consegnati;
@@ -563,7 +579,7 @@ std::string SenzaMargine(const std::vector<std::string>& consegne) {
 esito Esegui(const prova_posix& prova, const modi_finti& modi) {
     p = prova;
     p.riga_vuota = true;
-    p.solo_stampabili = true;
+    p.visibili.assign(p.ingresso.size(), false);
     p.t.modi = modi;
     // Battuto prima che il programma parta: righe intere, in modo canonico e
     // con l'uscita elaborata. Il resto di una riga, o in modo raw ogni byte,
@@ -678,10 +694,11 @@ std::string ProvaPosix(copione& c) {
             }
             return "";
         case guasto::lettura:
-            // Guasta mentre si legge ciò che attende, prima di una consegna:
-            // se l'esito era già deciso resta quello; se no il dialogo lo
-            // vede alla lettura seguente.
-            if (p.guasto_vuotando && visto.stato == atteso.stato && visto.uscita == atteso.uscita &&
+            // Guasta mentre si legge ciò che attende, prima di una consegna,
+            // o dopo il risultato, mentre si legge il resto della sua riga, o
+            // finita la sessione: se l'esito era già deciso resta quello; se
+            // no il dialogo lo vede alla lettura seguente.
+            if ((p.guasto_vuotando || p.finita || atteso.stato == 0) && visto.stato == atteso.stato && visto.uscita == atteso.uscita &&
                 visto.errori == atteso.errori) {
                 return "";
             }
