@@ -82,7 +82,8 @@ struct prova_posix {
     // Il processo è ripreso dopo uno stop: la prossima consegna all'uscita
     // è la domanda di nuovo.
     bool ridisegno_atteso;
-    std::size_t stop;  // gli stop fatti
+    std::size_t stop;     // gli stop fatti
+    std::size_t scadute;  // le attese scadute dopo che chi batte ha finito
     // La prossima scrittura è la prima di una consegna. Solo lì una
     // scrittura si guasta per sempre: dopo una parte già scritta, dove resti
     // il cursore non lo sa nemmeno il programma.
@@ -374,8 +375,11 @@ int AttendiIngresso(int millisecondi) {
         if (millisecondi == 0) {
             return 0;
         }
-        if (millisecondi > 0 && (p.battuti == p.ingresso.size() || Prossimo(p.c) % 2 == 0)) {
-            return 0;  // il tempo è scaduto prima che si battesse altro
+        // Il tempo scade prima che si batta altro; se chi batte ha finito e
+        // il programma attende ancora e ancora, è come un'attesa senza fine.
+        const bool finito = p.battuti == p.ingresso.size();
+        if (millisecondi > 0 && (finito || Prossimo(p.c) % 2 == 0) && (!finito || ++p.scadute < 100)) {
+            return 0;
         }
         if (!Attesa(0)) {
             return 1;  // la sessione è finita: la lettura lo dirà
@@ -490,7 +494,10 @@ void GiudicaIlRidisegno(std::string_view dati) {
             mostrati += p.visibili[i] ? 1U : 0U;
             stampabili = stampabili && (b == '\n' || (b >= 0x20 && b < 0x7f));
         }
-        if (stampabili && battuto.size() > mostrati) {
+        // In caratteri: una voce lunga finisce con «…».
+        const auto caratteri = static_cast<std::size_t>(std::count_if(
+            battuto.begin(), battuto.end(), [](char b) { return (static_cast<unsigned char>(b) & 0xC0U) != 0x80; }));
+        if (stampabili && caratteri > mostrati) {
             Difetto("terminale: dopo lo stop «" + std::string(battuto) + "» mostra più di ciò che l'eco aveva mostrato (di «" +
                     p.ingresso.substr(inizio, p.letti - std::min(inizio, p.letti)) + "», " + std::to_string(mostrati) +
                     " byte)");
