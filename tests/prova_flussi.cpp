@@ -478,7 +478,8 @@ std::size_t InizioDellaSecondaData(std::string_view ingresso) {
 
 // La domanda di nuovo dopo uno stop mostra di ciò che se ne è letto al più
 // quanto l'eco ne aveva mostrato: nulla di ciò che si è battuto senza eco.
-// (Un carattere di controllo si mostra in un altro modo: lì non si conta.)
+// (Un carattere di controllo, o \, si mostra in un altro modo: lì non si
+// conta.)
 void GiudicaIlRidisegno(std::string_view dati) {
     for (const std::string_view domanda : {"Prima data (gg mm aaaa): ", "Seconda data (gg mm aaaa): "}) {
         const std::size_t dove = dati.find(domanda);
@@ -492,7 +493,7 @@ void GiudicaIlRidisegno(std::string_view dati) {
         for (std::size_t i = inizio; i < p.letti; ++i) {
             const auto b = static_cast<unsigned char>(p.ingresso[i]);
             mostrati += p.visibili[i] ? 1U : 0U;
-            stampabili = stampabili && (b == '\n' || (b >= 0x20 && b < 0x7f));
+            stampabili = stampabili && (b == '\n' || (b >= 0x20 && b < 0x7f && b != '\\'));
         }
         // In caratteri: una voce lunga finisce con «…».
         const auto caratteri = static_cast<std::size_t>(std::count_if(
