@@ -230,7 +230,10 @@ TEST(FlussiPosix, UnoStopPrimaDellAttesaNonSiPerde) {
         }
         SegnalaLaRipresa();
         static constexpr chiamate_posix stop_prima_dell_attesa{
-            ::read, ::write, ::poll, ::close,
+            ::read,
+            ::write,
+            ::poll,
+            ::close,
             [](pollfd* descrittori, nfds_t quanti, const timespec*, const sigset_t* maschera) {
                 (void)kill(getpid(), SIGCONT);  // bloccato: resta in sospeso fino all'attesa
                 const timespec al_piu{2, 0};

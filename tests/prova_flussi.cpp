@@ -3,8 +3,8 @@
 #include "prova_flussi.h"
 
 #include <poll.h>
-#include <unistd.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -57,16 +57,16 @@ struct prova_posix {
     bool da_terminale;    // lo standard input è un terminale: il terminale, se c'è
     bool uscita_sullo_schermo;
     bool guasto_ammesso;
-    bool stop_ammessi;      // chi batte preme Ctrl-Z, cambia i modi e dà fg
-    bool sempre_raw;        // l'ingresso ha un Ctrl-D da battere: mai il modo canonico
-    bool sempre_senza_crnl; // l'ingresso ha un \r da battere: mai icrnl
+    bool stop_ammessi;       // chi batte preme Ctrl-Z, cambia i modi e dà fg
+    bool sempre_raw;         // l'ingresso ha un Ctrl-D da battere: mai il modo canonico
+    bool sempre_senza_crnl;  // l'ingresso ha un \r da battere: mai icrnl
     terminale_finto t;
     std::size_t seguiti;  // i byte di t.schermo di cui il cursore tiene già conto
     guasto fatto;
     // Chi batte ha finito, e il programma attende ciò che non verrà: la
     // sessione finisce, come se il terminale si chiudesse.
     bool finita;
-    std::size_t fini;  // i Ctrl-D battuti dopo l'ingresso
+    std::size_t fini;                 // i Ctrl-D battuti dopo l'ingresso
     std::vector<std::size_t> spinti;  // dove un Ctrl-D ha consegnato una riga senza Invio
     std::array<std::vector<std::string>, 3> consegne;
     std::array<std::string, 3> arrivati;  // i byte che le scritture hanno accettato
@@ -190,8 +190,8 @@ void Battuti(std::size_t quanti, bool solo_righe_intere) {
     } else if (solo_righe_intere) {
         fine = p.battuti;
     }
-    const bool spinta = p.t.modi.canonico && invio == std::string_view::npos && fine > p.battuti &&
-                        Prossimo(p.c) % 4 == 0;
+    const bool spinta =
+        p.t.modi.canonico && invio == std::string_view::npos && fine > p.battuti && Prossimo(p.c) % 4 == 0;
     for (; p.battuti < fine; ++p.battuti) {
         const char b = p.ingresso[p.battuti];
         const bool visibile = p.t.modi.eco || (b == '\n' && p.t.modi.eco_a_capo && p.t.modi.canonico);
@@ -238,6 +238,7 @@ void Stop(const sigset_t* maschera) {
     sigset_t fuori;
     (void)sigprocmask(SIG_SETMASK, maschera, &fuori);
     (void)raise(SIGCONT);
+    // cppcheck-suppress unreachableCode ; raise(SIGCONT) torna: il gestore annota la ripresa
     (void)sigprocmask(SIG_SETMASK, &fuori, nullptr);
 }
 
@@ -305,8 +306,8 @@ ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
     const unsigned op = Prossimo(p.c);
     // Un terminale non bloccante dice EAGAIN solo se la lettura
     // attenderebbe un primo byte.
-    const bool nulla = p.t.modi.canonico ? p.t.chiusi == 0
-                                          : p.t.coda.empty() && (p.t.modi.minimo > 0 || p.t.modi.decimi > 0);
+    const bool nulla =
+        p.t.modi.canonico ? p.t.chiusi == 0 : p.t.coda.empty() && (p.t.modi.minimo > 0 || p.t.modi.decimi > 0);
     if (const int e = Transitorio(op); e != 0 && (e != EAGAIN || !p.da_terminale || nulla)) {
         return Errore(e);
     }
@@ -417,8 +418,7 @@ int AttendiSegnaliFinto(pollfd* descrittori, nfds_t /*quanti*/, const timespec* 
         Stop(maschera);
         return static_cast<int>(Errore(EINTR));
     }
-    const int millisecondi =
-        tempo == nullptr ? -1 : static_cast<int>(tempo->tv_sec * 1000 + tempo->tv_nsec / 1000000);
+    const int millisecondi = tempo == nullptr ? -1 : static_cast<int>(tempo->tv_sec * 1000 + tempo->tv_nsec / 1000000);
     return Attendi(descrittori, millisecondi);
 }
 
@@ -427,8 +427,8 @@ pid_t PrimoPianoFinto(int /*fd*/) {
     return getpgrp();
 }
 
-constexpr chiamate_posix finte{
-    LeggiFinto, ScriviFinto, AttendiFinto, [](int) { return 0; }, AttendiSegnaliFinto, PrimoPianoFinto};
+constexpr chiamate_posix finte{LeggiFinto,          ScriviFinto,    AttendiFinto, [](int) { return 0; },
+                               AttendiSegnaliFinto, PrimoPianoFinto};
 
 std::size_t InAttesaFinto(const void* /*sorgente*/) {
     p.chiesto_in_attesa = true;
@@ -499,7 +499,8 @@ void GiudicaIlRidisegno(std::string_view dati) {
         const auto caratteri = static_cast<std::size_t>(std::count_if(
             battuto.begin(), battuto.end(), [](char b) { return (static_cast<unsigned char>(b) & 0xC0U) != 0x80; }));
         if (stampabili && caratteri > mostrati) {
-            Difetto("terminale: dopo lo stop «" + std::string(battuto) + "» mostra più di ciò che l'eco aveva mostrato (di «" +
+            Difetto("terminale: dopo lo stop «" + std::string(battuto) +
+                    "» mostra più di ciò che l'eco aveva mostrato (di «" +
                     p.ingresso.substr(inizio, p.letti - std::min(inizio, p.letti)) + "», " + std::to_string(mostrati) +
                     " byte)");
         }
@@ -632,9 +633,8 @@ esito Esegui(const prova_posix& prova, const modi_finti& modi) {
     }
     // Dopo il risultato la riga della sesta voce è del programma fino al suo
     // Invio: nulla ne resta alla shell.
-    if (stato == 0 && p.da_terminale && p.fatto == guasto::nessuno && p.letti > 0 &&
-        p.letti < p.ingresso.size() && !FineRiga(p.ingresso[p.letti - 1]) &&
-        std::find(p.spinti.begin(), p.spinti.end(), p.letti) == p.spinti.end()) {
+    if (stato == 0 && p.da_terminale && p.fatto == guasto::nessuno && p.letti > 0 && p.letti < p.ingresso.size() &&
+        !FineRiga(p.ingresso[p.letti - 1]) && std::find(p.spinti.begin(), p.spinti.end(), p.letti) == p.spinti.end()) {
         Difetto("il resto della riga della sesta voce, «" + p.ingresso.substr(p.letti) + "», resta alla shell");
     }
     return {stato, SenzaMargine(p.consegne[1]), SenzaMargine(p.consegne[2])};
@@ -660,9 +660,9 @@ std::string ProvaPosix(copione& c) {
     const unsigned altri = Prossimo(c);
     prova.c = c;
     prova.terminale = (configurazione & 1U) != 0;
-    prova.da_terminale = (configurazione & 2U) != 0 &&
-                         std::all_of(prova.ingresso.begin(), prova.ingresso.end(),
-                                     [](char b) { return Modellato(b) && b != tasto_stop; });
+    prova.da_terminale =
+        (configurazione & 2U) != 0 && std::all_of(prova.ingresso.begin(), prova.ingresso.end(),
+                                                  [](char b) { return Modellato(b) && b != tasto_stop; });
     prova.uscita_sullo_schermo = (configurazione & 4U) != 0;
     prova.guasto_ammesso = (configurazione & 32U) != 0;
     prova.stop_ammessi = (altri & 1U) != 0;
@@ -686,8 +686,7 @@ std::string ProvaPosix(copione& c) {
     const std::string confronto = "; in un pezzo solo " + mostra(atteso) + ", a pezzi " + mostra(visto);
     // Se l'ingresso si guasta mentre attende ciò che si è battuto, dove ne
     // finisca l'eco non lo sa nemmeno il programma: lo schermo non si giudica.
-    const bool eco_ignota =
-        p.fatto == guasto::lettura && !p.finita && (p.guasto_vuotando || p.letti < p.battuti);
+    const bool eco_ignota = p.fatto == guasto::lettura && !p.finita && (p.guasto_vuotando || p.letti < p.battuti);
     if (!p.difetto.empty() && !eco_ignota) {
         return p.difetto + confronto;
     }
@@ -706,8 +705,8 @@ std::string ProvaPosix(copione& c) {
             // o dopo il risultato, mentre si legge il resto della sua riga, o
             // finita la sessione: se l'esito era già deciso resta quello; se
             // no il dialogo lo vede alla lettura seguente.
-            if ((p.guasto_vuotando || p.finita || atteso.stato == 0) && visto.stato == atteso.stato && visto.uscita == atteso.uscita &&
-                visto.errori == atteso.errori) {
+            if ((p.guasto_vuotando || p.finita || atteso.stato == 0) && visto.stato == atteso.stato &&
+                visto.uscita == atteso.uscita && visto.errori == atteso.errori) {
                 return "";
             }
             [[fallthrough]];

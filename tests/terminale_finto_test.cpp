@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,38 +60,41 @@ struct scena {
 
 // Le scene: ciò che il fuzzer chiede al terminale, e i casi che il
 // programma ha trovato diversi da come li supponeva.
-const std::vector<scena> scene = {
-    {"una riga intera", {Batti("1 1 2016\r"), Leggi(100), Leggi(1)}},
-    {"una riga alla volta", {Batti("ab\rcd\r"), Leggi(100), Leggi(2), Leggi(100)}},
-    {"Ctrl-D consegna ciò che precede",
-     {Batti("1 1 20"), Batti("\x04"), Leggi(3), Leggi(100), Leggi(1), Batti("7\x04"), Leggi(1), Leggi(1), Leggi(1)}},
-    {"Ctrl-D a un byte alla volta", {Batti("ab\x04"), Leggi(1), Leggi(1), Leggi(1), Leggi(1)}},
-    {"Ctrl-D su una riga vuota", {Batti("\x04\x04"), Leggi(10), Leggi(10), Leggi(10)}},
-    {"fuori dal modo canonico", {Modi("-icanon"), Batti("12\r"), Leggi(2), Leggi(5), Leggi(1)}},
-    {"VMIN oltre 1",
-     {Modi("-icanon min 5"), Batti("123"), Leggi(1), Leggi(5), Batti("4567"), Leggi(2), Leggi(1), Leggi(1)}},
-    {"VMIN e VTIME", {Modi("-icanon min 3 time 1"), Batti("12"), Leggi(5), Leggi(1)}},
-    {"VMIN 0", {Modi("-icanon min 0"), Leggi(5), Batti("ab"), Leggi(1), Leggi(5), Leggi(5)}},
-    {"VMIN 0 e VTIME", {Modi("-icanon min 0 time 1"), Leggi(5), Batti("a"), Leggi(5)}},
-    {"Ctrl-D fuori dal modo canonico", {Modi("-icanon"), Batti("a\x04"), Leggi(5)}},
-    {"senza eco", {Modi("-echo"), Batti("1 2\r3"), Leggi(10), Modi("-echo -icanon"), Batti("4\r"), Leggi(10)}},
-    {"solo gli Invio",
-     {Modi("-echo echonl"), Batti("1 2\r3"), Leggi(10), Modi("-echo echonl -icanon"), Batti("4\r"), Leggi(10)}},
-    {"senza icrnl", {Modi("-icrnl"), Batti("1\r2\n"), Leggi(10), Modi("-icrnl -icanon"), Batti("3\r"), Leggi(10)}},
-    {"senza elaborazione dell'uscita",
-     {Modi("-opost"), Batti("1 1\r"), Scrivi("Seconda\n"), Leggi(10), Modi("-opost -icanon"), Batti("2\r")}},
-    {"l'uscita elaborata", {Scrivi("a\nb\r\n"), Batti("\t\x01")}},
-    {"una riga a metà, poi fuori dal modo canonico", {Batti("1 1"), Modi("-icanon"), Leggi(10)}},
-    {"ciò che attende diventa una riga", {Modi("-icanon"), Batti("12\r3"), Modi(""), Leggi(100), Leggi(1)}},
-    {"righe chiuse, poi il modo canonico di nuovo", {Batti("a\rb\r"), Modi("-icanon"), Modi(""), Leggi(100)}},
-    {"Ctrl-D, poi fuori dal modo canonico", {Batti("ab\x04"), Modi("-icanon"), Leggi(10)}},
-    {"Ctrl-Z svuota la coda",
-     {Batti("1 1 20\x04"), Leggi(2), Batti("3"), Batti("\x1a"), Batti("4"), Riprendi(), Batti("\x04"), Leggi(10)}},
-    {"i modi cambiano durante lo stop",
-     {Batti("1 1"), Batti("\x1a"), Modi("-echo -icanon min 5"), Batti("2016"), Riprendi(), Leggi(1), Leggi(9),
-      Batti("\x1a"), Modi(""), Riprendi(), Batti("x\r"), Leggi(9)}},
-    {"Ctrl-Z senza eco", {Modi("-echo"), Batti("12\x1a"), Riprendi(), Batti("3\r"), Leggi(10)}},
-};
+std::vector<scena> Scene() {
+    return {
+        {"una riga intera", {Batti("1 1 2016\r"), Leggi(100), Leggi(1)}},
+        {"una riga alla volta", {Batti("ab\rcd\r"), Leggi(100), Leggi(2), Leggi(100)}},
+        {"Ctrl-D consegna ciò che precede",
+         {Batti("1 1 20"), Batti("\x04"), Leggi(3), Leggi(100), Leggi(1), Batti("7\x04"), Leggi(1), Leggi(1),
+          Leggi(1)}},
+        {"Ctrl-D a un byte alla volta", {Batti("ab\x04"), Leggi(1), Leggi(1), Leggi(1), Leggi(1)}},
+        {"Ctrl-D su una riga vuota", {Batti("\x04\x04"), Leggi(10), Leggi(10), Leggi(10)}},
+        {"fuori dal modo canonico", {Modi("-icanon"), Batti("12\r"), Leggi(2), Leggi(5), Leggi(1)}},
+        {"VMIN oltre 1",
+         {Modi("-icanon min 5"), Batti("123"), Leggi(1), Leggi(5), Batti("4567"), Leggi(2), Leggi(1), Leggi(1)}},
+        {"VMIN e VTIME", {Modi("-icanon min 3 time 1"), Batti("12"), Leggi(5), Leggi(1)}},
+        {"VMIN 0", {Modi("-icanon min 0"), Leggi(5), Batti("ab"), Leggi(1), Leggi(5), Leggi(5)}},
+        {"VMIN 0 e VTIME", {Modi("-icanon min 0 time 1"), Leggi(5), Batti("a"), Leggi(5)}},
+        {"Ctrl-D fuori dal modo canonico", {Modi("-icanon"), Batti("a\x04"), Leggi(5)}},
+        {"senza eco", {Modi("-echo"), Batti("1 2\r3"), Leggi(10), Modi("-echo -icanon"), Batti("4\r"), Leggi(10)}},
+        {"solo gli Invio",
+         {Modi("-echo echonl"), Batti("1 2\r3"), Leggi(10), Modi("-echo echonl -icanon"), Batti("4\r"), Leggi(10)}},
+        {"senza icrnl", {Modi("-icrnl"), Batti("1\r2\n"), Leggi(10), Modi("-icrnl -icanon"), Batti("3\r"), Leggi(10)}},
+        {"senza elaborazione dell'uscita",
+         {Modi("-opost"), Batti("1 1\r"), Scrivi("Seconda\n"), Leggi(10), Modi("-opost -icanon"), Batti("2\r")}},
+        {"l'uscita elaborata", {Scrivi("a\nb\r\n"), Batti("\t\x01")}},
+        {"una riga a metà, poi fuori dal modo canonico", {Batti("1 1"), Modi("-icanon"), Leggi(10)}},
+        {"ciò che attende diventa una riga", {Modi("-icanon"), Batti("12\r3"), Modi(""), Leggi(100), Leggi(1)}},
+        {"righe chiuse, poi il modo canonico di nuovo", {Batti("a\rb\r"), Modi("-icanon"), Modi(""), Leggi(100)}},
+        {"Ctrl-D, poi fuori dal modo canonico", {Batti("ab\x04"), Modi("-icanon"), Leggi(10)}},
+        {"Ctrl-Z svuota la coda",
+         {Batti("1 1 20\x04"), Leggi(2), Batti("3"), Batti("\x1a"), Batti("4"), Riprendi(), Batti("\x04"), Leggi(10)}},
+        {"i modi cambiano durante lo stop",
+         {Batti("1 1"), Batti("\x1a"), Modi("-echo -icanon min 5"), Batti("2016"), Riprendi(), Leggi(1), Leggi(9),
+          Batti("\x1a"), Modi(""), Riprendi(), Batti("x\r"), Leggi(9)}},
+        {"Ctrl-Z senza eco", {Modi("-echo"), Batti("12\x1a"), Riprendi(), Batti("3\r"), Leggi(10)}},
+    };
+}
 
 // I modi `stty` (parole separate da spazi: [-]icanon, [-]echo, [-]echonl,
 // [-]opost, [-]icrnl, min N, time N) sopra quelli di un terminale appena aperto.
@@ -167,6 +171,12 @@ struct terminale_vero {
     int notizie = -1;
 };
 
+// Un centesimo di secondo.
+void Pausa() {
+    const timespec centesimo{0, 10000000};
+    (void)nanosleep(&centesimo, nullptr);
+}
+
 volatile std::sig_atomic_t sveglia = 0;
 extern "C" void Sveglia(int /*segnale*/) {
     sveglia = 1;
@@ -238,7 +248,7 @@ bool Apri(terminale_vero& v) {
             v.primo_piano = gruppo;
             return true;
         }
-        usleep(10000);
+        Pausa();
     }
     return false;
 }
@@ -250,7 +260,7 @@ void Chiudi(terminale_vero& v) {
     if (v.capo > 0) {
         int stato = 0;
         for (int volte = 0; volte < 200 && waitpid(v.capo, &stato, WNOHANG) == 0; ++volte) {
-            usleep(10000);
+            Pausa();
         }
         (void)kill(v.capo, SIGKILL);
         (void)waitpid(v.capo, &stato, WNOHANG);
@@ -268,19 +278,19 @@ std::string DalPadrone(const terminale_vero& v, std::size_t attesi) {
     std::string visto;
     for (int pausa = 0; pausa < 100 && visto.size() < attesi; ++pausa) {
         pollfd p{v.padrone, POLLIN, 0};
-        char blocco[256];
         if (poll(&p, 1, 10) == 1) {
+            char blocco[256];
             const ssize_t n = read(v.padrone, blocco, sizeof blocco);
             visto.append(blocco, n > 0 ? static_cast<std::size_t>(n) : 0U);
         }
     }
     for (int quieto = 0; quieto < 2;) {
         pollfd p{v.padrone, POLLIN, 0};
-        char blocco[256];
         // poll sul lato del programma fa elaborare ciò che si è battuto.
         pollfd s{v.suo, POLLIN, 0};
         (void)poll(&s, 1, 0);
         if (poll(&p, 1, 20) == 1) {
+            char blocco[256];
             const ssize_t n = read(v.padrone, blocco, sizeof blocco);
             visto.append(blocco, n > 0 ? static_cast<std::size_t>(n) : 0U);
             quieto = 0;
@@ -294,10 +304,10 @@ std::string DalPadrone(const terminale_vero& v, std::size_t attesi) {
 // Una lettura vera di `capienza` byte: ciò che dà, e se attende ancora dopo
 // mezzo secondo (un VTIME delle scene è più breve).
 lettura_finta LeggiVero(const terminale_vero& v, std::size_t capienza) {
-    struct sigaction azione{};
+    struct sigaction azione {};
     azione.sa_handler = Sveglia;
     sigemptyset(&azione.sa_mask);
-    struct sigaction prima{};
+    struct sigaction prima {};
     (void)sigaction(SIGALRM, &azione, &prima);
     sveglia = 0;
     itimerval tempo{{0, 0}, {0, 500000}};
@@ -403,7 +413,7 @@ std::string Confronta(terminale_vero& v, terminale_finto& f, const passo& p) {
 
 TEST(TerminaleFinto, RispondeComeUnoPseudoterminale) {
     SALTA_SENZA_PSEUDOTERMINALE();
-    for (const scena& s : scene) {
+    for (const scena& s : Scene()) {
         terminale_vero v;
         if (!Apri(v)) {
             Chiudi(v);
