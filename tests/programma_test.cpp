@@ -831,6 +831,20 @@ TEST(Programma, IlMargineDelTerminale) {
         {.nome = "ingresso da una pipe",
          .prepara = [] { IngressoDaPipe("1 13 2016\n"); },
          .schermo = prima + "\r\n" + mese},
+        // Prima della riga d'errore si legge tutto ciò che attende, anche
+        // oltre la riga sbagliata: così si sa che il testo consegnato da
+        // Ctrl-D lascia il cursore dopo di sé.
+        {.nome = "incollate una riga sbagliata e un testo consegnato da Ctrl-D",
+         .passi = {{prima, "1 13 2016\n1 1\x04"}},
+         .schermo = prima + "1 13 2016\r\n1 1\r\n" + mese},
+        // L'elaborazione è quella del terminale dello schermo, non dello standard input.
+        {.nome = "ingresso da una pipe, uscita ed errori sul terminale senza elaborazione",
+         .prepara =
+             [] {
+                 Modi(0, OPOST, 0);
+                 IngressoDaPipe("1 13 2016\n");
+             },
+         .schermo = prima + "\r\n" + mese},
         {.nome = "errori su /dev/tty",
          .prepara =
              [] {

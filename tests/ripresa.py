@@ -37,6 +37,13 @@ PROMPT = "$"
 ERRORE_X = "giorni: prima data: il giorno deve essere un numero intero, non «x»"
 FINE = ["Giorni di differenza = 366", PROMPT]
 
+class Attesa:
+    """Tra i tasti: attende che l'ultima riga sia `riga`."""
+
+    def __init__(self, riga):
+        self.riga = riga
+
+
 # Ogni caso: i tasti battuti prima di Ctrl-Z e l'ultima riga che attende lo
 # stop; i comandi della shell prima di fg; la riga che fg mostra, cioè la
 # domanda che il programma attende con le voci già lette; i tasti battuti
@@ -86,6 +93,18 @@ CASI = [
     dict(nome="stty -icanon min 5 durante lo stop", shell_escluse=["dash"], prima=[], attesa=PRIMA,
          shell=["stty -icanon min 5"], dopo_fg=PRIMA, tasti=["1 1 2016", "Enter", SECONDA, "1 1 2017", "Enter"],
          attese=[PRIMA + " 1 1 2016", SECONDA + " 1 1 2017", *FINE]),
+    # Fuori dal modo canonico dopo lo stop: la riga della sesta voce è del
+    # programma fino al suo Invio, anche battuta dopo il risultato. zsh ridà
+    # al processo ripreso i modi che aveva.
+    dict(nome="stty -icanon durante lo stop", shell_escluse=["zsh"], prima=[], attesa=PRIMA,
+         shell=["stty -icanon"], dopo_fg=PRIMA,
+         tasti=["1 1 2016 ", SECONDA, "1 1 2017 ", Attesa(FINE[0]), "echo OGGI", "Enter"],
+         attese=[PRIMA + " 1 1 2016", SECONDA + " 1 1 2017", FINE[0], "echo OGGI", PROMPT]),
+    # Senza elaborazione dell'uscita dopo lo stop l'Invio scende senza
+    # tornare alla prima colonna: la riga d'errore comincia lo stesso al
+    # margine.
+    dict(nome="stty -opost durante lo stop", prima=[], attesa=PRIMA, shell=["stty -opost"], dopo_fg=PRIMA,
+         tasti=["x", "Enter"], attese=[PRIMA + " x", ERRORE_X, PROMPT]),
     # Avviato sullo sfondo non scrive nulla: la domanda compare una volta
     # sola, dopo fg, anche nelle shell che non mandano SIGCONT a un processo
     # che non è fermo.
@@ -115,6 +134,10 @@ def tasti(socket, *sequenza):
         # dopo di lei, come la batte chi la legge.
         if t == SECONDA:
             attendi(socket, lambda r: r[-1:] == [SECONDA], "la seconda domanda")
+            continue
+        # Un testo atteso sull'ultima riga prima dei tasti seguenti.
+        if isinstance(t, Attesa):
+            attendi(socket, lambda r, riga=t.riga: r[-1:] == [riga], f"«{t.riga}»")
             continue
         # Le parole che tmux conosce (Enter, C-z) sono tasti; il resto è testo.
         speciale = t in ("Enter", "Escape", "C-z", "C-d", "C-v")
@@ -197,7 +220,7 @@ def main():
                 continue
             prova(giorni, caso, nome_shell)
             provate += 1
-            battuti = " ".join(t for t in caso["tasti"] if t != SECONDA)
+            battuti = " ".join(t for t in caso["tasti"] if isinstance(t, str) and t != SECONDA)
             come = "sullo sfondo, fg" if caso.get("sfondo") else "Ctrl-Z, fg"
             print(f"{nome_shell}, {caso['nome']}: {come}, poi {battuti} -> {caso['attese'][-2]}")
     print(f"{provate} passed, 0 failed")
