@@ -105,6 +105,12 @@ CASI = [
     # margine.
     dict(nome="stty -opost durante lo stop", prima=[], attesa=PRIMA, shell=["stty -opost"], dopo_fg=PRIMA,
          tasti=["x", "Enter"], attese=[PRIMA + " x", ERRORE_X, PROMPT]),
+    # Con la risposta altrove nulla si ridisegna, ma dopo fg la shell ha
+    # lasciato il cursore al margine: la riga d'errore non va prima a capo.
+    # (Dopo fg l'ultima riga è quella della shell, con il comando.)
+    dict(nome="la risposta altrove", avvio="{giorni} >/dev/null", domanda=False, prima=["1 1", "C-d"], attesa="1 1",
+         shell=[], dopo_fg="/dev/null", tasti=["C-d"],
+         attese=[None, "giorni: prima data: l'ingresso è finito prima dell'anno", PROMPT]),
     # Avviato sullo sfondo non scrive nulla: la domanda compare una volta
     # sola, dopo fg, anche nelle shell che non mandano SIGCONT a un processo
     # che non è fermo.
@@ -162,6 +168,8 @@ def prova(giorni, caso, nome_shell):
             # zsh di un percorso lungo non mostra il comando.) Prima della
             # domanda c'è la riga della shell, non una vuota né una domanda.
             def dopo_fg(r):
+                if not caso.get("domanda", True):
+                    return len(r) > 1 and r[-1].endswith(caso["dopo_fg"])
                 return (len(r) > 1 and r[-1] == caso["dopo_fg"] and r[-2] != "" and
                         not r[-2].startswith((PRIMA, SECONDA)))
             righe = attendi(socket, dopo_fg, "la domanda dopo fg")
@@ -171,7 +179,8 @@ def prova(giorni, caso, nome_shell):
             inizio = len(righe) - 1
             tasti(socket, *caso["tasti"])
             righe = attendi(socket, lambda r: r[-1:] == [PROMPT] and len(r) > inizio + 1, "la fine del dialogo")
-            attese = caso.get(f"attese_{nome_shell}", caso["attese"])
+            # None: la riga della shell, com'è.
+            attese = [righe[inizio] if a is None else a for a in caso.get(f"attese_{nome_shell}", caso["attese"])]
             if righe[inizio:] != attese:
                 raise AssertionError(f"{nome_shell}, {caso['nome']}: schermo diverso dall'atteso:\n" +
                                      "\n".join(righe) +
@@ -182,7 +191,8 @@ def prova(giorni, caso, nome_shell):
 
 def prima_di_fg(socket, caso):
     """Dalla prima domanda a Ctrl-Z, e i comandi della shell durante lo stop."""
-    attendi(socket, lambda r: r[-1:] == [PRIMA], "la prima domanda")
+    if caso.get("domanda", True):
+        attendi(socket, lambda r: r[-1:] == [PRIMA], "la prima domanda")
     tasti(socket, *caso["prima"])
     attendi(socket, lambda r: r[-1:] == [caso["attesa"]], f"«{caso['attesa']}» prima dello stop")
     tasti(socket, "C-z")
