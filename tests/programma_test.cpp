@@ -977,15 +977,17 @@ TEST(Programma, IlMargineDelTerminale) {
          .passi = {{"", "1 1 2O16\r"}},
          .pausa_ms = 300,
          .schermo = "1 1 2O16\r\n" + anno},
-        {.nome = "stty min 0 time 1 e l'uscita altrove: si attende ciò che si batte",
+        {.nome = "stty min 0 time 1, l'uscita e gli errori altrove: si attende ciò che si batte",
          .prepara =
              [] {
                  MinimoETempo(0, 1);
                  Apri(1, "/dev/null", O_WRONLY);
+                 Apri(2, "/dev/null", O_WRONLY);
              },
-         .passi = {{"", "1 1 2O16\r"}},
+         .passi = {{"", "1 1 2016 1 1 2017\r"}},
          .pausa_ms = 300,
-         .schermo = "1 1 2O16\r\n" + anno},
+         .schermo = "1 1 2016 1 1 2017\r\n",
+         .stato = 0},
         {.nome = "senza modo canonico, l'Invio e un errore",
          .prepara = [] { Modi(ICANON, 0, 0); },
          .passi = {{prima, "1 1 2O16\r"}},
