@@ -189,6 +189,33 @@ def prova(giorni, caso, nome_shell):
             schermo_tmux.chiudi(socket)
 
 
+def su_un_altro_terminale(giorni, nome_shell):
+    """Dalla shell, con i tre flussi su un altro terminale, che non è quello
+    di controllo: lì primo piano e sfondo non ci sono, e il programma non si
+    ferma. Sull'altro terminale (una seconda finestra di tmux, tenuta da
+    sleep) si battono le date e si legge la risposta."""
+    with tempfile.TemporaryDirectory(prefix="giorni-ripresa-") as cartella:
+        socket = os.path.join(cartella, "tmux")
+        shell = (f"env -i HOME={shlex.quote(cartella)} HISTFILE= PATH=/usr/bin:/bin TERM=screen LC_ALL=C.UTF-8 "
+                 f"PS1='{PROMPT} ' PROMPT='{PROMPT} ' {SHELL[nome_shell]}")
+        tmux(socket, "-u", "new-session", "-d", "-s", "prova", "-x", "200", "-y", "30", shell)
+        try:
+            tmux(socket, "new-window", "-d", "-t", "prova:1", "sleep 600")
+            altro = tmux(socket, "display-message", "-p", "-t", "prova:1", "#{pane_tty}").strip()
+            attendi(socket, lambda r: r[-1:] == [PROMPT], "il prompt della shell")
+            tasti(socket, f"{shlex.quote(giorni)} <{altro} >{altro} 2>&1; echo FINE $?", "Enter")
+            schermo_tmux.attendi(socket, lambda r: r[-1:] == [PRIMA], "la domanda sull'altro terminale", ATTESA,
+                                 "prova:1")
+            tmux(socket, "send-keys", "-t", "prova:1", "-l", "1 1 2016 1 1 2017")
+            tmux(socket, "send-keys", "-t", "prova:1", "Enter")
+            righe = attendi(socket, lambda r: r[-2:] == ["FINE 0", PROMPT] or any("Stopped" in x or "suspended" in x
+                                                                               for x in r), "la fine")
+            if righe[-2:] != ["FINE 0", PROMPT]:
+                raise AssertionError(f"{nome_shell}, su un altro terminale:\n" + "\n".join(righe))
+        finally:
+            schermo_tmux.chiudi(socket)
+
+
 def prima_di_fg(socket, caso):
     """Dalla prima domanda a Ctrl-Z, e i comandi della shell durante lo stop."""
     if caso.get("domanda", True):
@@ -233,6 +260,9 @@ def main():
             battuti = " ".join(t for t in caso["tasti"] if isinstance(t, str) and t != SECONDA)
             come = "sullo sfondo, fg" if caso.get("sfondo") else "Ctrl-Z, fg"
             print(f"{nome_shell}, {caso['nome']}: {come}, poi {battuti} -> {caso['attese'][-2]}")
+        su_un_altro_terminale(giorni, nome_shell)
+        provate += 1
+        print(f"{nome_shell}, su un altro terminale: 1 1 2016 1 1 2017 -> FINE 0")
     print(f"{provate} passed, 0 failed")
 
 
