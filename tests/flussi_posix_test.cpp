@@ -93,6 +93,7 @@ constexpr chiamate_posix finte{
         return static_cast<int>(Esito(finto.chiusura));
     },
     ::ppoll,
+    [](int) { return 0; },
 };
 
 // Legge tutto con le letture del copione; `guasto` dice se l'ingresso è finito bad().
@@ -265,7 +266,10 @@ TEST(FlussiPosix, UnoStopPrimaDellAttesaNonSiPerde) {
         }
         SegnalaLaRipresa();
         static constexpr chiamate_posix stop_prima_dell_attesa{
-            ::read, ::write, ::poll, ::close,
+            ::read,
+            ::write,
+            ::poll,
+            ::close,
             [](pollfd* descrittori, nfds_t quanti, const timespec*, const sigset_t* maschera) {
                 (void)kill(getpid(), SIGCONT);  // bloccato: resta in sospeso fino all'attesa
                 const timespec al_piu{2, 0};
@@ -275,7 +279,8 @@ TEST(FlussiPosix, UnoStopPrimaDellAttesaNonSiPerde) {
                     return -1;
                 }
                 return pronti;
-            }};
+            },
+            [](int) { return 0; }};
         descrittore d{suo, &stop_prima_dell_attesa, true};
         char blocco[1];
         _exit(Preleva(&d, blocco, sizeof blocco) == ripreso ? 0 : 1);

@@ -137,18 +137,11 @@ std::string UltimaConsegna(const terminale_finto& t, bool sugli_errori, const st
     scrittore fuori(ConsegnaFinta, &uscita_finta);
     scrittore sbagli(ConsegnaFinta, &errori_finti);
     lettore dentro(PrelievoFinto, &ingresso_finto);
-    sbagli.sullo_schermo = &lo_schermo;
-    sbagli.prima = a_capo::sempre;
-    fuori.sullo_schermo = t.uscita_sullo_schermo ? &lo_schermo : nullptr;
-    fuori.prima = a_capo::dopo_battuto;
     if (t.ingresso_sullo_schermo) {
         dentro.in_attesa = InCodaFinta;
         dentro.per_prelievo = 1;
-        dentro.sullo_schermo = &lo_schermo;
-        fuori.dallo_schermo = t.uscita_sullo_schermo ? &dentro : nullptr;
-        sbagli.dallo_schermo = &dentro;
-        sbagli.tutta_l_attesa = true;
     }
+    CollegaAlloSchermo(dentro, fuori, sbagli, &lo_schermo, t.ingresso_sullo_schermo, t.uscita_sullo_schermo, true);
     std::ostream uscita(&fuori);
     std::ostream errori(&sbagli);
     std::istream ingresso(&dentro);

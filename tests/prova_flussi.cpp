@@ -268,17 +268,18 @@ int AttendiSegnaliFinto(pollfd* descrittori, nfds_t quanti, const timespec* /*te
     return AttendiFinto(descrittori, quanti, -1);
 }
 
-constexpr chiamate_posix finte{LeggiFinto, ScriviFinto, AttendiFinto, [](int) { return 0; }, AttendiSegnaliFinto};
-
-std::size_t InAttesaFinto(const void* /*sorgente*/) {
+int InCodaFinta(int /*fd*/) {
     p.chiesto_in_attesa = true;
     const std::string_view pronti = std::string_view(p.ingresso).substr(p.letti, p.battuti - p.letti);
     if (!p.canonico) {
-        return pronti.size();
+        return static_cast<int>(pronti.size());
     }
     const std::size_t riga = pronti.rfind('\n');
-    return riga == std::string_view::npos ? 0 : riga + 1;
+    return riga == std::string_view::npos ? 0 : static_cast<int>(riga + 1);
 }
+
+constexpr chiamate_posix finte{LeggiFinto,          ScriviFinto, AttendiFinto, [](int) { return 0; },
+                               AttendiSegnaliFinto, InCodaFinta};
 
 void Difetto(const std::string& quale) {
     if (p.difetto.empty()) {
@@ -380,7 +381,7 @@ esito Esegui(const prova_posix& prova) {
     // Il descrittore 0 del processo non è l'ingresso finto: non si sposta né si scarta.
     flussi.restituisci = nullptr;
     flussi.scarta_ingresso = nullptr;
-    flussi.in_attesa = p.da_terminale ? InAttesaFinto : nullptr;
+    // I modi non si rileggono dal terminale vero del processo.
     flussi.rileggi = nullptr;
     const int stato = DialogoSu(flussi);
     // Ogni riga del programma finisce al margine, anche quella della domanda
