@@ -214,3 +214,18 @@ scrittore::int_type scrittore::overflow(int_type c) {
     }
     return traits_type::not_eof(c);
 }
+
+void CollegaAlloSchermo(lettore& dentro, scrittore& fuori, scrittore& sbagli, schermo* lo_schermo, bool ingresso,
+                        bool uscita, bool errori) {
+    dentro.sullo_schermo = ingresso ? lo_schermo : nullptr;
+    fuori.sullo_schermo = uscita ? lo_schermo : nullptr;
+    fuori.prima = a_capo::dopo_battuto;
+    sbagli.sullo_schermo = errori ? lo_schermo : nullptr;
+    sbagli.prima = a_capo::sempre;
+    sbagli.chiude_prima = fuori.sullo_schermo == nullptr ? &fuori : nullptr;
+    if (dentro.sullo_schermo != nullptr) {
+        fuori.dallo_schermo = fuori.sullo_schermo != nullptr ? &dentro : nullptr;
+        sbagli.dallo_schermo = sbagli.sullo_schermo != nullptr ? &dentro : nullptr;
+        sbagli.tutta_l_attesa = true;
+    }
+}

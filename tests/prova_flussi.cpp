@@ -422,18 +422,19 @@ int AttendiSegnaliFinto(pollfd* descrittori, nfds_t /*quanti*/, const timespec* 
     return Attendi(descrittori, millisecondi);
 }
 
+// FIONREAD.
+int InCodaFinta(int /*fd*/) {
+    p.chiesto_in_attesa = true;
+    return static_cast<int>(InAttesa(p.t));
+}
+
 // Il programma è in primo piano.
 pid_t PrimoPianoFinto(int /*fd*/) {
     return getpgrp();
 }
 
-constexpr chiamate_posix finte{LeggiFinto,          ScriviFinto,    AttendiFinto, [](int) { return 0; },
-                               AttendiSegnaliFinto, PrimoPianoFinto};
-
-std::size_t InAttesaFinto(const void* /*sorgente*/) {
-    p.chiesto_in_attesa = true;
-    return InAttesa(p.t);
-}
+constexpr chiamate_posix finte{LeggiFinto,          ScriviFinto, AttendiFinto,   [](int) { return 0; },
+                               AttendiSegnaliFinto, InCodaFinta, PrimoPianoFinto};
 
 // All'avvio e dopo uno stop il programma prende i modi del terminale
 // finto, come SulloSchermo li leggerebbe.
@@ -616,7 +617,6 @@ esito Esegui(const prova_posix& prova, const modi_finti& modi) {
     // Il descrittore 0 del processo non è l'ingresso finto: non si sposta.
     flussi.restituisci = nullptr;
     flussi.scarta_ingresso = p.da_terminale ? ScartaFinto : nullptr;
-    flussi.in_attesa = p.da_terminale ? InAttesaFinto : nullptr;
     flussi.rileggi = p.da_terminale ? RileggiFinto : nullptr;
     if (flussi.domanda_alla_ripresa && p.stop_ammessi) {
         SegnalaLaRipresa();
