@@ -385,6 +385,10 @@ int AttendiIngresso(int millisecondi) {
         if (!Attesa(0)) {
             return 1;  // la sessione è finita: la lettura lo dirà
         }
+        // In un'attesa a tempo si batte al più un pezzo.
+        if (millisecondi > 0) {
+            return Pronto(p.t) ? 1 : 0;
+        }
     }
     return 1;
 }
