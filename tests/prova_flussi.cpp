@@ -79,8 +79,8 @@ struct prova_posix {
     bool battuto_sulla_riga;
     // Di ogni byte dell'ingresso, se l'eco l'ha mostrato quando si è battuto.
     std::vector<bool> visibili;
-    // Il processo è ripreso dopo uno stop: la prossima consegna all'uscita
-    // è la domanda di nuovo.
+    // Il processo è ripreso dopo uno stop: la prossima consegna all'uscita,
+    // se torna con \r, è la domanda di nuovo.
     bool ridisegno_atteso;
     std::size_t stop;     // gli stop fatti
     std::size_t scadute;  // le attese scadute dopo che chi batte ha finito
@@ -519,8 +519,10 @@ void GiudicaIlRidisegno(std::string_view dati) {
 // consegna lascia una riga vuota prima di sé.
 std::ptrdiff_t ConsegnaAnnotata(void* destinazione, std::string_view dati) {
     const int fd = static_cast<const descrittore*>(destinazione)->fd;
-    const bool ridisegno = fd == 1 && p.ridisegno_atteso;
-    p.ridisegno_atteso = false;
+    // Il ridisegno torna con \r sulla riga che la shell ha lasciato vuota;
+    // con l'uscita altrove non c'è.
+    const bool ridisegno = fd == 1 && p.ridisegno_atteso && dati.starts_with('\r') && !dati.starts_with("\r\n");
+    p.ridisegno_atteso = p.ridisegno_atteso && fd != 1;
     if (!ridisegno) {
         p.consegne.at(static_cast<std::size_t>(fd)).emplace_back(dati);
     }
