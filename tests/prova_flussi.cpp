@@ -58,6 +58,7 @@ struct prova_posix {
     bool uscita_sullo_schermo;
     bool guasto_ammesso;
     bool stop_ammessi;       // chi batte preme Ctrl-Z, cambia i modi e dà fg
+    bool alla_ripresa;       // il programma vede la ripresa dopo uno stop
     bool sempre_raw;         // l'ingresso ha un Ctrl-D da battere: mai il modo canonico
     bool sempre_senza_crnl;  // l'ingresso ha un \r da battere: mai icrnl
     terminale_finto t;
@@ -220,9 +221,10 @@ modi_finti AltriModi(unsigned scelta) {
     return m;
 }
 
-// Ctrl-Z mentre il programma attende: il terminale svuota la coda e
-// mostra ^Z; la shell scrive le sue righe, si batte fg, e magari prima
-// stty. Poi arriva SIGCONT.
+// Ctrl-Z mentre il programma attende o legge: il terminale svuota la coda
+// e mostra ^Z; la shell scrive le sue righe, si batte fg, e magari prima
+// stty. Poi arriva SIGCONT, con la maschera dell'attesa (`maschera`) o con
+// quella di chi legge.
 void Stop(const sigset_t* maschera) {
     ++p.stop;
     // Ciò che si perde si batte di nuovo dopo fg.
@@ -314,6 +316,12 @@ ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
     if (Guasto(op, guasto::lettura)) {
         p.guasto_vuotando = p.chiesto_in_attesa;
         return Errore(EIO);
+    }
+    // Uno stop mentre legge: SIGCONT interrompe la lettura.
+    if (p.da_terminale && p.alla_ripresa && p.stop_ammessi && !p.finita && p.stop < 4 && op % 8 == 4 &&
+        Prossimo(p.c) % 2 == 0) {
+        Stop(nullptr);
+        return Errore(EINTR);
     }
     std::string dati;
     if (!p.da_terminale) {
@@ -418,7 +426,8 @@ int AttendiFinto(pollfd* descrittori, nfds_t /*quanti*/, int millisecondi) {
 // L'attesa di chi legge, che dopo uno stop riprende con SIGCONT: uno stop
 // viene quando il copione lo chiede, se nulla si può leggere.
 int AttendiSegnaliFinto(pollfd* descrittori, nfds_t /*quanti*/, const timespec* tempo, const sigset_t* maschera) {
-    if (p.stop_ammessi && p.da_terminale && !p.finita && p.stop < 4 && !Pronto(p.t) && Prossimo(p.c) % 4 == 0) {
+    if (p.stop_ammessi && p.alla_ripresa && p.da_terminale && !p.finita && p.stop < 4 && !Pronto(p.t) &&
+        Prossimo(p.c) % 4 == 0) {
         Stop(maschera);
         return static_cast<int>(Errore(EINTR));
     }
@@ -624,7 +633,8 @@ esito Esegui(const prova_posix& prova, const modi_finti& modi) {
     flussi.restituisci = nullptr;
     flussi.scarta_ingresso = p.da_terminale ? ScartaFinto : nullptr;
     flussi.rileggi = p.da_terminale ? RileggiFinto : nullptr;
-    if (flussi.domanda_alla_ripresa && p.stop_ammessi) {
+    p.alla_ripresa = d.ingresso.alla_ripresa;
+    if (p.alla_ripresa) {
         SegnalaLaRipresa();
     }
     const int stato = DialogoSu(flussi);
