@@ -227,8 +227,10 @@ modi_finti AltriModi(unsigned scelta) {
 // quella di chi legge.
 void Stop(const sigset_t* maschera) {
     ++p.stop;
-    // Ciò che si perde si batte di nuovo dopo fg.
-    p.battuti -= p.t.coda.size();
+    // Ciò che si perde si batte di nuovo dopo fg; il segno di un Ctrl-D non
+    // è dell'ingresso.
+    p.battuti -= static_cast<std::size_t>(
+        std::count_if(p.t.coda.begin(), p.t.coda.end(), [](byte_in_coda b) { return !b.chiude || b.b != '\0'; }));
     (void)Batti(p.t, tasto_stop);
     p.t.schermo += "\r\n[1]+  Fermato  giorni\r\n$ fg\r\ngiorni\r\n";
     Segui(false);
