@@ -85,6 +85,7 @@ struct prova_posix {
     bool ridisegno_atteso;
     std::size_t stop;     // gli stop fatti
     std::size_t scadute;  // le attese scadute dopo che chi batte ha finito
+    std::size_t battuti_al_risultato;
     // La prossima scrittura è la prima di una consegna. Solo lì una
     // scrittura si guasta per sempre: dopo una parte già scritta, dove resti
     // il cursore non lo sa nemmeno il programma.
@@ -540,6 +541,9 @@ std::ptrdiff_t ConsegnaAnnotata(void* destinazione, std::string_view dati) {
     // Il ridisegno non si guasta per sempre: il programma ne lascia il
     // guasto, che vedrebbe alla consegna seguente.
     p.inizio_consegna = !ridisegno;
+    if (dati.find("Giorni di differenza = ") != std::string_view::npos) {
+        p.battuti_al_risultato = p.battuti;
+    }
     p.chiesto_in_attesa = false;
     const bool domanda = dati.find(" data (gg mm aaaa): ") != std::string_view::npos;
     if (SulloSchermo(fd)) {
@@ -650,8 +654,10 @@ esito Esegui(const prova_posix& prova, const modi_finti& modi) {
         Difetto("terminale: alla fine il cursore è nella colonna " + std::to_string(p.colonna));
     }
     // Dopo il risultato la riga della sesta voce è del programma fino al suo
-    // Invio: nulla ne resta alla shell.
-    if (stato == 0 && p.da_terminale && p.fatto == guasto::nessuno && p.letti > 0 && p.letti < p.ingresso.size() &&
+    // Invio: nulla ne resta alla shell. In modo canonico il programma non
+    // attende l'Invio: ciò che si batte dopo il risultato è della shell.
+    const std::size_t dovuti = p.t.modi.canonico ? p.battuti_al_risultato : p.ingresso.size();
+    if (stato == 0 && p.da_terminale && p.fatto == guasto::nessuno && p.letti > 0 && p.letti < dovuti &&
         !FineRiga(p.ingresso[p.letti - 1]) && std::find(p.spinti.begin(), p.spinti.end(), p.letti) == p.spinti.end()) {
         Difetto("il resto della riga della sesta voce, «" + p.ingresso.substr(p.letti) + "», resta alla shell");
     }
