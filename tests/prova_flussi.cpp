@@ -181,6 +181,11 @@ int Transitorio(unsigned op) {
     }
 }
 
+// Il risultato è già consegnato per intero.
+bool RisultatoScritto() {
+    return p.arrivati[1].find("Giorni di differenza = ") != std::string::npos && p.arrivati[1].ends_with('\n');
+}
+
 ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
     if (p.fatto == guasto::lettura) {
         return Errore(EIO);
@@ -190,7 +195,9 @@ ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
         return Errore(e);
     }
     if (Guasto(op, guasto::lettura)) {
-        p.guasto_vuotando = p.chiesto_in_attesa;
+        // Anche dopo il risultato, mentre si legge il resto della riga della
+        // sesta voce fino al suo Invio: l'esito è già deciso.
+        p.guasto_vuotando = p.chiesto_in_attesa || RisultatoScritto();
         return Errore(EIO);
     }
     std::string_view pronti;
@@ -256,9 +263,13 @@ int AttendiFinto(pollfd* descrittori, nfds_t /*quanti*/, int /*millisecondi*/) {
     }
     const int fd = descrittori[0].fd;
     if (fd == 0 && Guasto(op, guasto::lettura)) {
-        p.guasto_vuotando = p.chiesto_in_attesa;
+        p.guasto_vuotando = p.chiesto_in_attesa || RisultatoScritto();
         return static_cast<int>(Errore(ENOMEM));
     }
+    // Finito il copione, il terminale si chiude: fuori dal modo canonico è
+    // la sola fine dell'ingresso.
+    const bool chiuso = fd == 0 && p.da_terminale && p.letti == p.ingresso.size();
+    descrittori[0].revents = chiuso ? static_cast<short>(POLLHUP) : descrittori[0].events;
     return 1;
 }
 
