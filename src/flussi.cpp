@@ -55,9 +55,6 @@ std::size_t lettore::LeggiLaRiga() {
     if (in_attesa == nullptr) {
         return 0;
     }
-    if (per_prelievo != 1) {
-        return in_attesa(sorgente);
-    }
     if (eback() == nullptr) {
         setg(blocco, blocco, blocco);
     }
@@ -109,9 +106,6 @@ std::size_t lettore::VuotaLAttesa() const {
     }
     char vuotati[256];
     std::size_t restano = in_attesa(sorgente);
-    if (per_prelievo != 1) {
-        return restano;
-    }
     while (restano > 0) {
         const std::ptrdiff_t letti = leggi(sorgente, vuotati, std::min(restano, sizeof vuotati));
         if (letti <= 0) {

@@ -65,9 +65,8 @@ struct lettore : std::streambuf {
     void* verso = nullptr;
     char blocco[4096] = {};
     // Quanti byte chiede ogni prelievo: da un terminale uno, così ciò che
-    // segue l'ultima voce resta a chi legge dopo (la shell). Ciò che attende
-    // si preleva solo un byte alla volta: un terminale che ne dà almeno
-    // VMIN (stty min) attenderebbe il resto.
+    // segue l'ultima voce resta a chi legge dopo (la shell).
+    // Precondizione: 1 se `in_attesa` non è nullo.
     std::size_t per_prelievo = sizeof blocco;
 
     // I byte prelevati e non ancora letti.

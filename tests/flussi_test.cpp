@@ -272,23 +272,6 @@ TEST(Lettore, UnByteAllaVoltaEDopoUnaRipresa) {
     EXPECT_EQ(d.consegne, (std::vector<std::string>{"\rPrima data (gg mm aaaa): 1 1 20\\x1b[2J"}));
 }
 
-// Ciò che attende si preleva solo un byte alla volta: con più byte per
-// prelievo (stty min oltre 1) il terminale attenderebbe il resto, e nulla
-// si preleva; si sa solo quanti byte attendono.
-TEST(Lettore, SenzaUnByteAllaVoltaLAttesaNonSiPreleva) {
-    int prelievi = 0;
-    lettore dentro(
-        [](void* conta, char* /*blocco*/, std::size_t /*capienza*/) -> std::ptrdiff_t {
-            ++*static_cast<int*>(conta);
-            return 0;
-        },
-        &prelievi);
-    dentro.in_attesa = [](const void* /*sorgente*/) -> std::size_t { return 3; };
-    EXPECT_EQ(dentro.LeggiLaRiga(), 3U);
-    EXPECT_EQ(dentro.VuotaLAttesa(), 3U);
-    EXPECT_EQ(prelievi, 0);
-}
-
 // Dopo un errore l'uscita che non è sullo schermo finisce la riga
 // cominciata, e solo quella.
 TEST(Scrittore, ChiudeLaRigaCominciata) {

@@ -64,9 +64,6 @@ struct prova_posix {
     terminale_finto t;
     std::size_t seguiti;  // i byte di t.schermo di cui il cursore tiene già conto
     guasto fatto;
-    // Chi batte ha finito, e il programma attende ciò che non verrà: la
-    // sessione finisce, come se il terminale si chiudesse.
-    bool finita;
     std::size_t fini;                 // i Ctrl-D battuti dopo l'ingresso
     std::vector<std::size_t> spinti;  // dove un Ctrl-D ha consegnato una riga senza Invio
     std::array<std::vector<std::string>, 3> consegne;
@@ -249,8 +246,9 @@ void Stop(const sigset_t* maschera) {
 
 // Nulla è pronto, e il programma attende: chi batte batte ancora, o alla
 // fine dell'ingresso preme Ctrl-D (in modo canonico, al più tre volte).
-// Se non c'è più nulla da battere la sessione finisce; se ciò che il
-// programma attende c'è già, attende per sempre.
+// Se non c'è più nulla da battere la sessione finisce e chi guarda chiude
+// il terminale: il programma vede la fine dell'ingresso. Se ciò che il
+// programma attende c'è già, attenderebbe per sempre.
 bool Attesa(std::size_t gia_presi) {
     if (p.battuti < p.ingresso.size()) {
         Battuti(1 + Prossimo(p.c) % 24, false);
@@ -266,7 +264,7 @@ bool Attesa(std::size_t gia_presi) {
         Difetto("il programma attende per sempre, con " + std::to_string(p.t.coda.size() + gia_presi) +
                 " byte battuti e non dati");
     }
-    p.finita = true;
+    Chiudi(p.t);
     return false;
 }
 
@@ -292,19 +290,7 @@ int Transitorio(unsigned op) {
     }
 }
 
-// La sessione finita si vede come un guasto di lettura.
-ssize_t SessioneFinita() {
-    if (p.fatto == guasto::nessuno) {
-        p.fatto = guasto::lettura;
-        p.guasto_vuotando = p.chiesto_in_attesa;
-    }
-    return Errore(EIO);
-}
-
 ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
-    if (p.finita) {
-        return SessioneFinita();
-    }
     if (p.fatto == guasto::lettura) {
         return Errore(EIO);
     }
@@ -321,7 +307,7 @@ ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
         return Errore(EIO);
     }
     // Uno stop mentre legge: SIGCONT interrompe la lettura.
-    if (p.da_terminale && p.alla_ripresa && p.stop_ammessi && !p.finita && p.stop < 4 && op % 8 == 4 &&
+    if (p.da_terminale && p.alla_ripresa && p.stop_ammessi && !p.t.chiuso && p.stop < 4 && op % 8 == 4 &&
         Prossimo(p.c) % 2 == 0) {
         Stop(nullptr);
         return Errore(EINTR);
@@ -348,7 +334,7 @@ ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
                 break;
             }
             if (!Attesa(dati.size())) {
-                return SessioneFinita();
+                return 0;
             }
         }
     }
@@ -414,9 +400,10 @@ int Attendi(pollfd* descrittori, int millisecondi) {
         p.guasto_vuotando = p.chiesto_in_attesa;
         return static_cast<int>(Errore(ENOMEM));
     }
-    if (fd == 0 && p.da_terminale && !p.finita && p.fatto != guasto::lettura) {
-        descrittori[0].revents = AttendiIngresso(millisecondi) > 0 ? POLLIN : 0;
-        return descrittori[0].revents != 0 ? 1 : 0;
+    if (fd == 0 && p.da_terminale && p.fatto != guasto::lettura) {
+        const bool pronto = p.t.chiuso || AttendiIngresso(millisecondi) > 0;
+        descrittori[0].revents = static_cast<short>(p.t.chiuso ? POLLIN | POLLHUP : (pronto ? POLLIN : 0));
+        return pronto ? 1 : 0;
     }
     descrittori[0].revents = descrittori[0].events;
     return 1;
@@ -429,7 +416,7 @@ int AttendiFinto(pollfd* descrittori, nfds_t /*quanti*/, int millisecondi) {
 // L'attesa di chi legge, che dopo uno stop riprende con SIGCONT: uno stop
 // viene quando il copione lo chiede, se nulla si può leggere.
 int AttendiSegnaliFinto(pollfd* descrittori, nfds_t /*quanti*/, const timespec* tempo, const sigset_t* maschera) {
-    if (p.stop_ammessi && p.alla_ripresa && p.da_terminale && !p.finita && p.stop < 4 && !Pronto(p.t) &&
+    if (p.stop_ammessi && p.alla_ripresa && p.da_terminale && !p.t.chiuso && p.stop < 4 && !Pronto(p.t) &&
         Prossimo(p.c) % 4 == 0) {
         Stop(maschera);
         return static_cast<int>(Errore(EINTR));
@@ -441,7 +428,7 @@ int AttendiSegnaliFinto(pollfd* descrittori, nfds_t /*quanti*/, const timespec* 
 // FIONREAD.
 int InCodaFinta(int /*fd*/) {
     p.chiesto_in_attesa = true;
-    return static_cast<int>(InAttesa(p.t));
+    return InCoda(p.t);
 }
 
 // Il programma è in primo piano.
@@ -650,7 +637,7 @@ esito Esegui(const prova_posix& prova, const modi_finti& modi) {
     // più sullo schermo, e l'eco di ciò che si batte resta dov'è.
     Segui(false);
     if (CEUnoSchermo() && (stato != 0 || p.ultimo_del_programma) && p.colonna != 0 &&
-        (p.fatto == guasto::nessuno || (p.fatto == guasto::lettura && !p.finita))) {
+        (p.fatto == guasto::nessuno || p.fatto == guasto::lettura)) {
         Difetto("terminale: alla fine il cursore è nella colonna " + std::to_string(p.colonna));
     }
     // Dopo il risultato la riga della sesta voce è del programma fino al suo
@@ -710,7 +697,7 @@ std::string ProvaPosix(copione& c) {
     const std::string confronto = "; in un pezzo solo " + mostra(atteso) + ", a pezzi " + mostra(visto);
     // Se l'ingresso si guasta mentre attende ciò che si è battuto, dove ne
     // finisca l'eco non lo sa nemmeno il programma: lo schermo non si giudica.
-    const bool eco_ignota = p.fatto == guasto::lettura && !p.finita && (p.guasto_vuotando || p.letti < p.battuti);
+    const bool eco_ignota = p.fatto == guasto::lettura && (p.guasto_vuotando || p.letti < p.battuti);
     if (!p.difetto.empty() && !eco_ignota) {
         return p.difetto + confronto;
     }
@@ -726,10 +713,10 @@ std::string ProvaPosix(copione& c) {
             return "";
         case guasto::lettura:
             // Guasta mentre si legge ciò che attende, prima di una consegna,
-            // o dopo il risultato, mentre si legge il resto della sua riga, o
-            // finita la sessione: se l'esito era già deciso resta quello; se
-            // no il dialogo lo vede alla lettura seguente.
-            if ((p.guasto_vuotando || p.finita || atteso.stato == 0) && visto.stato == atteso.stato &&
+            // o dopo il risultato, mentre si legge il resto della sua riga: se
+            // l'esito era già deciso resta quello; se no il dialogo lo vede
+            // alla lettura seguente.
+            if ((p.guasto_vuotando || atteso.stato == 0) && visto.stato == atteso.stato &&
                 visto.uscita == atteso.uscita && visto.errori == atteso.errori) {
                 return "";
             }

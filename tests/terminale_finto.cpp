@@ -86,16 +86,22 @@ void Imposta(terminale_finto& t, const modi_finti& modi) {
     }
 }
 
-std::size_t InAttesa(const terminale_finto& t) {
+int InCoda(const terminale_finto& t) {
+    if (t.chiuso) {
+        return -1;
+    }
     if (!t.modi.canonico) {
-        return t.coda.size();
+        return static_cast<int>(t.coda.size());
     }
     const auto chiusi = t.coda.begin() + static_cast<std::ptrdiff_t>(t.chiusi);
     const auto segni = std::count_if(t.coda.begin(), chiusi, [](byte_in_coda b) { return b.chiude && b.b == '\0'; });
-    return t.chiusi - static_cast<std::size_t>(segni);
+    return static_cast<int>(t.chiusi) - static_cast<int>(segni);
 }
 
 bool Pronto(const terminale_finto& t) {
+    if (t.chiuso) {
+        return true;
+    }
     if (t.modi.canonico) {
         return t.chiusi > 0;
     }
@@ -106,6 +112,9 @@ bool Pronto(const terminale_finto& t) {
 
 lettura_finta Leggi(terminale_finto& t, std::size_t capienza) {
     lettura_finta l{};
+    if (t.chiuso) {
+        return l;
+    }
     if (t.modi.canonico) {
         if (t.chiusi == 0) {
             l.attende = true;
@@ -145,6 +154,12 @@ lettura_finta Leggi(terminale_finto& t, std::size_t capienza) {
     l.scaduta = presi > 0 && t.modi.decimi > 0;
     l.attende = !l.scaduta;
     return l;
+}
+
+void Chiudi(terminale_finto& t) {
+    t.chiuso = true;
+    t.coda.clear();
+    t.chiusi = 0;
 }
 
 void Scrivi(terminale_finto& t, std::string_view dati) {

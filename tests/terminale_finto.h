@@ -45,6 +45,7 @@ struct terminale_finto {
     // Ciò che il terminale manda a chi lo guarda (il lato padrone): l'eco e
     // le scritture del programma, dopo l'elaborazione.
     std::string schermo;
+    bool chiuso = false;  // chi guarda l'ha chiuso (il lato padrone)
 };
 
 // I tasti che il terminale tratta senza modello qui (cancellazione,
@@ -60,8 +61,9 @@ bool Batti(terminale_finto& t, char tasto);
 // sola, e il segno di un Ctrl-D un byte nullo.
 void Imposta(terminale_finto& t, const modi_finti& modi);
 
-// Quanti byte attendono di essere letti (FIONREAD).
-std::size_t InAttesa(const terminale_finto& t);
+// Quanti byte attendono di essere letti (FIONREAD); -1 se il terminale è
+// chiuso, dove FIONREAD non riesce.
+int InCoda(const terminale_finto& t);
 
 // poll dice che si può leggere.
 bool Pronto(const terminale_finto& t);
@@ -75,6 +77,10 @@ struct lettura_finta {
     bool scaduta;
 };
 lettura_finta Leggi(terminale_finto& t, std::size_t capienza);
+
+// Chi guarda chiude il terminale: ciò che attende si perde, poll dice
+// POLLHUP, e ogni lettura dà 0.
+void Chiudi(terminale_finto& t);
 
 // Il programma scrive `dati` sul terminale.
 void Scrivi(terminale_finto& t, std::string_view dati);

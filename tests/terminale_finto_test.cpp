@@ -29,7 +29,7 @@
 
 namespace {
 
-enum class azione : std::uint8_t { batti, modi, leggi, scrivi, riprendi };
+enum class azione : std::uint8_t { batti, modi, leggi, scrivi, riprendi, chiudi };
 
 struct passo {
     azione cosa;
@@ -52,6 +52,9 @@ passo Scrivi(std::string dati) {
 passo Riprendi() {
     return {azione::riprendi, ""};
 }
+passo ChiudiIlPadrone() {
+    return {azione::chiudi, ""};
+}
 
 struct scena {
     const char* nome;
@@ -59,7 +62,9 @@ struct scena {
 };
 
 // Le scene: ciò che il fuzzer chiede al terminale, e i casi che il
-// programma ha trovato diversi da come li supponeva.
+// programma ha trovato diversi da come li supponeva. Chiuso il lato
+// padrone, come alla fine di una sessione del fuzzer, il programma vede la
+// fine dell'ingresso.
 std::vector<scena> Scene() {
     return {
         {"una riga intera", {Batti("1 1 2016\r"), Leggi(100), Leggi(1)}},
@@ -93,6 +98,9 @@ std::vector<scena> Scene() {
          {Batti("1 1"), Batti("\x1a"), Modi("-echo -icanon min 5"), Batti("2016"), Riprendi(), Leggi(1), Leggi(9),
           Batti("\x1a"), Modi(""), Riprendi(), Batti("x\r"), Leggi(9)}},
         {"Ctrl-Z senza eco", {Modi("-echo"), Batti("12\x1a"), Riprendi(), Batti("3\r"), Leggi(10)}},
+        {"il terminale chiuso", {Batti("1 1\r20"), ChiudiIlPadrone(), Leggi(10), Leggi(10)}},
+        {"il terminale chiuso fuori dal modo canonico",
+         {Modi("-icanon min 0"), Batti("12"), ChiudiIlPadrone(), Leggi(1)}},
     };
 }
 
@@ -235,6 +243,8 @@ bool Apri(terminale_vero& v) {
     (void)fcntl(v.padrone, F_SETFL, O_NONBLOCK);
     v.capo = fork();
     if (v.capo == 0) {
+        // Il lato padrone resta solo a chi guarda, che può chiuderlo.
+        close(v.padrone);
         close(tubo[0]);
         Capo(v.suo, tubo[1]);
     }
@@ -388,6 +398,11 @@ std::string Confronta(terminale_vero& v, terminale_finto& f, const passo& p) {
             }
             visto = DalPadrone(v, 0);
             break;
+        case azione::chiudi:
+            Chiudi(f);
+            close(v.padrone);
+            v.padrone = -1;
+            break;
     }
     const std::string_view mostrato = std::string_view(f.schermo).substr(mostrati);
     if (visto != mostrato) {
@@ -397,16 +412,21 @@ std::string Confronta(terminale_vero& v, terminale_finto& f, const passo& p) {
     if (p.cosa != azione::riprendi && (notizia == 's') != fermato) {
         diverso += fermato ? "; il vero non ferma chi è in primo piano" : "; il vero ferma chi è in primo piano";
     }
-    int quanti = -1;
-    (void)ioctl(v.suo, FIONREAD, &quanti);
-    if (static_cast<std::size_t>(quanti) != InAttesa(f)) {
-        diverso += "; FIONREAD: finto " + std::to_string(InAttesa(f)) + ", vero " + std::to_string(quanti);
+    int quanti = 0;
+    if (ioctl(v.suo, FIONREAD, &quanti) != 0) {
+        quanti = -1;
+    }
+    if (quanti != InCoda(f)) {
+        diverso += "; FIONREAD: finto " + std::to_string(InCoda(f)) + ", vero " + std::to_string(quanti);
     }
     pollfd s{v.suo, POLLIN, 0};
     const bool pronto = poll(&s, 1, 0) == 1 && (s.revents & POLLIN) != 0;
     if (pronto != Pronto(f)) {
         diverso += std::string("; poll: finto ") + (Pronto(f) ? "pronto" : "non pronto") + ", vero " +
                    (pronto ? "pronto" : "non pronto");
+    }
+    if (((s.revents & POLLHUP) != 0) != f.chiuso) {
+        diverso += std::string("; POLLHUP: finto ") + (f.chiuso ? "sì" : "no");
     }
     return diverso;
 }
