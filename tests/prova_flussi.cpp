@@ -225,8 +225,9 @@ modi_finti AltriModi(unsigned scelta) {
 // quella di chi legge.
 void Stop(const sigset_t* maschera) {
     ++p.stop;
-    // Ciò che si perde si batte di nuovo dopo fg; il segno di un Ctrl-D non
-    // è dell'ingresso.
+    // Ciò che si perde si batte di nuovo dopo fg, e i Ctrl-D della fine si
+    // premono di nuovo; il segno di un Ctrl-D non è dell'ingresso.
+    p.fini = 0;
     p.battuti -= static_cast<std::size_t>(
         std::count_if(p.t.coda.begin(), p.t.coda.end(), [](byte_in_coda b) { return !b.chiude || b.b != '\0'; }));
     (void)Batti(p.t, tasto_stop);
