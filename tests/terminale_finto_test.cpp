@@ -215,7 +215,10 @@ extern "C" void Sveglia(int /*segnale*/) {
             _exit(0);
         }
         const char notizia = WIFSTOPPED(stato) ? 's' : 'c';
-        (void)write(notizie, &notizia, 1);
+        // Senza chi legge le notizie non c'è a chi dirlo.
+        if (write(notizie, &notizia, 1) != 1) {
+            _exit(1);
+        }
     }
     _exit(0);
 }
