@@ -10,11 +10,11 @@ namespace {
 // Dopo uno stop: i modi del terminale di nuovo, il cursore dove la shell
 // lo ha lasciato, e la domanda aperta com'era.
 void DopoLoStop(const lettore& l) {
+    if (l.rileggi != nullptr) {
+        l.rileggi(*l.modi);
+    }
     if (l.sullo_schermo == nullptr) {
         return;
-    }
-    if (l.rileggi != nullptr) {
-        l.rileggi(*l.sullo_schermo);
     }
     DopoLaRipresa(*l.sullo_schermo);
     if (l.aperta == nullptr) {
@@ -22,8 +22,25 @@ void DopoLoStop(const lettore& l) {
     }
     const std::string di_nuovo = Ridisegno(*l.aperta);
     if (l.ridisegna(l.verso, di_nuovo) == static_cast<std::ptrdiff_t>(di_nuovo.size())) {
-        DopoLUscita(*l.sullo_schermo, di_nuovo);
+        DopoIlRidisegno(*l.sullo_schermo, *l.aperta, di_nuovo);
     }
+}
+
+// Si sono letti `letti` dallo schermo: la loro eco, e se la domanda aperta
+// ne ha una parte che lo schermo non ha mostrato.
+void Mostrati(const lettore& l, std::string_view letti) {
+    if (l.sullo_schermo == nullptr) {
+        return;
+    }
+    if (l.aperta != nullptr && l.sullo_schermo->modi.eco_dei_battuti != eco::tutto) {
+        l.aperta->nascosta = true;
+    }
+    DopoLaLettura(*l.sullo_schermo, letti);
+}
+
+bool Invio(char c) {
+    // Senza icrnl l'Invio arriva come \r.
+    return c == '\n' || c == '\r';
 }
 
 }  // namespace
@@ -38,16 +55,12 @@ std::size_t lettore::LeggiLaRiga() {
     if (in_attesa == nullptr) {
         return 0;
     }
-    if (per_prelievo != 1) {
-        return in_attesa(sorgente);
-    }
     if (eback() == nullptr) {
         setg(blocco, blocco, blocco);
     }
     while (true) {
         const std::size_t restano = in_attesa(sorgente);
-        // Senza icrnl l'Invio arriva come \r.
-        if (restano == 0 || (egptr() > eback() && (egptr()[-1] == '\n' || egptr()[-1] == '\r'))) {
+        if (restano == 0 || (egptr() > eback() && Invio(egptr()[-1]))) {
             return restano;
         }
         // Il blocco è pieno: ciò che è già letto si lascia.
@@ -66,10 +79,24 @@ std::size_t lettore::LeggiLaRiga() {
         if (letti <= 0) {
             return restano;
         }
-        if (sullo_schermo != nullptr) {
-            DopoLaLettura(*sullo_schermo, std::string_view(fine, 1));
-        }
+        Mostrati(*this, std::string_view(fine, 1));
         setg(eback(), gptr(), fine + 1);
+    }
+}
+
+void lettore::FinoAllInvio() {
+    if (modi == nullptr || modi->canonico) {
+        (void)LeggiLaRiga();
+        return;
+    }
+    // Il byte che ha chiuso la sesta voce è l'ultimo prelevato; dopo, ciò che
+    // si batte arriva un byte alla volta, e un prelievo lo attende.
+    char battuto = egptr()[-1];
+    while (!Invio(battuto)) {
+        if (leggi(sorgente, &battuto, 1) != 1) {
+            return;
+        }
+        Mostrati(*this, std::string_view(&battuto, 1));
     }
 }
 
@@ -79,9 +106,6 @@ std::size_t lettore::VuotaLAttesa() const {
     }
     char vuotati[256];
     std::size_t restano = in_attesa(sorgente);
-    if (per_prelievo != 1) {
-        return restano;
-    }
     while (restano > 0) {
         const std::ptrdiff_t letti = leggi(sorgente, vuotati, std::min(restano, sizeof vuotati));
         if (letti <= 0) {
@@ -106,9 +130,7 @@ lettore::int_type lettore::underflow() {
         }
         return traits_type::eof();
     }
-    if (sullo_schermo != nullptr) {
-        DopoLaLettura(*sullo_schermo, std::string_view(blocco, static_cast<std::size_t>(letti)));
-    }
+    Mostrati(*this, std::string_view(blocco, static_cast<std::size_t>(letti)));
     setg(blocco, blocco, blocco + letti);
     return traits_type::to_int_type(blocco[0]);
 }
@@ -185,4 +207,19 @@ scrittore::int_type scrittore::overflow(int_type c) {
         pbump(1);
     }
     return traits_type::not_eof(c);
+}
+
+void CollegaAlloSchermo(lettore& dentro, scrittore& fuori, scrittore& sbagli, schermo* lo_schermo, bool ingresso,
+                        bool uscita, bool errori) {
+    dentro.sullo_schermo = ingresso ? lo_schermo : nullptr;
+    fuori.sullo_schermo = uscita ? lo_schermo : nullptr;
+    fuori.prima = a_capo::dopo_battuto;
+    sbagli.sullo_schermo = errori ? lo_schermo : nullptr;
+    sbagli.prima = a_capo::sempre;
+    sbagli.chiude_prima = fuori.sullo_schermo == nullptr ? &fuori : nullptr;
+    if (dentro.sullo_schermo != nullptr) {
+        fuori.dallo_schermo = fuori.sullo_schermo != nullptr ? &dentro : nullptr;
+        sbagli.dallo_schermo = sbagli.sullo_schermo != nullptr ? &dentro : nullptr;
+        sbagli.tutta_l_attesa = true;
+    }
 }

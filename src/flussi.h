@@ -53,19 +53,21 @@ struct lettore : std::streambuf {
     attesa in_attesa = nullptr;  // se l'ingresso è un terminale
     std::ios* flusso = nullptr;
     schermo* sullo_schermo = nullptr;  // lo schermo, se ciò che si legge vi compare
-    // Dopo uno stop rilegge i modi del terminale, che la shell può aver
-    // cambiato; nullo se non si può.
-    void (*rileggi)(schermo& s) = nullptr;
+    // I modi del terminale da cui si legge (schermo.h), nullo se non lo è;
+    // dopo uno stop si rileggono con `rileggi`, se non è nullo (e allora
+    // non lo è nemmeno `modi`).
+    modi_terminale* modi = nullptr;
+    void (*rileggi)(modi_terminale& m) = nullptr;
     // Dopo uno stop la domanda aperta si consegna di nuovo allo schermo con
-    // `ridisegna`, a `verso`; nullo se non si mostra di nuovo.
-    const domanda_aperta* aperta = nullptr;
+    // `ridisegna`, a `verso`; nullo se non si mostra di nuovo. Il lettore vi
+    // segna se ciò che ne legge si è battuto senza eco.
+    domanda_aperta* aperta = nullptr;
     consegna ridisegna = nullptr;
     void* verso = nullptr;
     char blocco[4096] = {};
     // Quanti byte chiede ogni prelievo: da un terminale uno, così ciò che
-    // segue l'ultima voce resta a chi legge dopo (la shell). Ciò che attende
-    // si preleva solo un byte alla volta: un terminale che ne dà almeno
-    // VMIN (stty min) attenderebbe il resto.
+    // segue l'ultima voce resta a chi legge dopo (la shell).
+    // Precondizione: 1 se `in_attesa` non è nullo.
     std::size_t per_prelievo = sizeof blocco;
 
     // I byte prelevati e non ancora letti.
@@ -82,6 +84,12 @@ struct lettore : std::streambuf {
     // Restituisce quanti byte attendono ancora: più di 0 solo se un
     // prelievo non è riuscito.
     std::size_t VuotaLAttesa() const;
+
+    // Dopo il risultato: il resto della riga battuta è del programma. In
+    // modo canonico è già tutto in attesa (LeggiLaRiga); fuori, si batte
+    // ancora, e si preleva fino al suo Invio, attendendolo.
+    // Precondizione: le voci sono state prelevate.
+    void FinoAllInvio();
 
     int_type underflow() override;
 };
@@ -119,3 +127,17 @@ struct scrittore : std::streambuf {
     int sync() override;
     int_type overflow(int_type c) override;
 };
+
+// Le regole dello schermo per i tre buffer del dialogo, in un posto solo:
+// - la riga d'errore comincia sempre al margine, il resto dell'uscita solo
+//   dopo un testo battuto senza Invio;
+// - prima di ogni consegna sullo schermo il lettore preleva ciò che vi
+//   attende, per sapere dove l'eco ha lasciato il cursore: fino alla fine
+//   della riga battuta, e prima della riga d'errore tutto, che dopo si
+//   scarterebbe comunque;
+// - con l'uscita altrove la sua riga si chiude prima della riga d'errore,
+//   così con 2>&1 le righe restano intere e nell'ordine.
+// `lo_schermo` è nullo se non c'è; `ingresso`, `uscita` ed `errori` dicono
+// chi vi compare. Precondizione: lo schermo dura quanto i buffer.
+void CollegaAlloSchermo(lettore& dentro, scrittore& fuori, scrittore& sbagli, schermo* lo_schermo, bool ingresso,
+                        bool uscita, bool errori);

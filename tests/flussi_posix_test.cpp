@@ -30,7 +30,8 @@ namespace {
 // Ogni chiamata finta prende il prossimo esito del suo copione: un numero di
 // byte (al più quelli chiesti) o un errore (errno con segno meno). Finito
 // il copione, una lettura dà la fine, una scrittura accetta tutto, un'attesa
-// dice pronto e una chiusura riesce.
+// dice pronto e una chiusura riesce. Un'attesa che dà 2 dice POLLHUP: il
+// terminale è chiuso.
 struct copione {
     std::vector<int> letture;
     std::vector<int> scritture;
@@ -83,13 +84,17 @@ constexpr chiamate_posix finte{
     },
     [](pollfd* descrittori, nfds_t, int) {
         finto.evento = descrittori[0].events;
-        return static_cast<int>(Esito(Prossimo(finto.attese, finto.attese_fatte, 1)));
+        const int esito = Prossimo(finto.attese, finto.attese_fatte, 1);
+        descrittori[0].revents = esito == 2 ? static_cast<short>(POLLHUP) : descrittori[0].events;
+        return static_cast<int>(Esito(esito));
     },
     [](int fd) {
         finto.chiusi = fd;
         return static_cast<int>(Esito(finto.chiusura));
     },
     ::ppoll,
+    [](int) { return 0; },
+    ::tcgetpgrp,
 };
 
 // Legge tutto con le letture del copione; `guasto` dice se l'ingresso è finito bad().
@@ -149,6 +154,39 @@ TEST(FlussiPosix, AttesaInterrottaONonRiuscita) {
         EXPECT_EQ(letto, c.letto) << c.attese.size();
         EXPECT_EQ(guasto, c.guasto) << c.attese.size();
         EXPECT_EQ(finto.lette, c.lette) << c.attese.size();
+        EXPECT_EQ(finto.attese_fatte, c.attese.size());
+    }
+}
+
+// Da un terminale fuori dal modo canonico una lettura di 0 byte non è la
+// fine (stty min 0): si attende e si legge di nuovo, anche dopo un'attesa
+// interrotta; la fine è il terminale chiuso, e un'attesa non riuscita è un
+// guasto. In modo canonico 0 byte sono la fine (Ctrl-D).
+TEST(FlussiPosix, ZeroByteFuoriDalModoCanonico) {
+    const struct {
+        bool canonico;
+        std::vector<int> attese;
+        const char* letto;
+        bool guasto;
+    } casi[] = {
+        {false, {1, 2}, "7", false},
+        {false, {-EINTR, 2}, "7", false},
+        {false, {-EIO}, "", true},
+        {true, {}, "", false},
+    };
+    for (const auto& c : casi) {
+        finto = {};
+        finto.ingresso = "7";
+        finto.letture = {0, 1, 0};
+        finto.attese = c.attese;
+        const modi_terminale modi{.canonico = c.canonico, .minimo = 0};
+        descrittore d{0, &finte, false, &modi};
+        lettore dentro(Preleva, &d);
+        std::istream ingresso(&dentro);
+        dentro.flusso = &ingresso;
+        const std::string letto{std::istreambuf_iterator<char>(ingresso), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(letto, c.letto) << c.attese.size();
+        EXPECT_EQ(ingresso.bad(), c.guasto) << c.attese.size();
         EXPECT_EQ(finto.attese_fatte, c.attese.size());
     }
 }
@@ -216,38 +254,57 @@ TEST(FlussiPosix, ChiusuraDellUscita) {
 // prelievo dice `ripreso`; se il segnale fosse già stato consegnato fuori
 // dall'attesa, questa durerebbe (qui al più 2 secondi, poi un guasto).
 // Nel figlio, capo di una sessione con un terminale di controllo suo, in
-// primo piano.
+// primo piano. Così in ogni modo in cui poll(2) dice pronto dal primo byte:
+// in modo canonico, e fuori con stty min al più 1 o con stty time.
 TEST(FlussiPosix, UnoStopPrimaDellAttesaNonSiPerde) {
     SALTA_SENZA_PSEUDOTERMINALE();
-    const pid_t figlio = fork();
-    ASSERT_GE(figlio, 0);
-    if (figlio == 0) {
-        int padrone = -1;
-        int suo = -1;
-        if (setsid() < 0 || openpty(&padrone, &suo, nullptr, nullptr, nullptr) != 0 || ioctl(suo, TIOCSCTTY, 0) != 0) {
-            _exit(3);
+    static const modi_terminale modi[] = {
+        {.canonico = true, .minimo = 5},  // in modo canonico VMIN non conta
+        {.canonico = false, .minimo = 1},
+        {.canonico = false, .minimo = 5, .tempo = 1},
+    };
+    for (const modi_terminale& m : modi) {
+        static const modi_terminale* questi = nullptr;
+        questi = &m;
+        const pid_t figlio = fork();
+        ASSERT_GE(figlio, 0);
+        if (figlio == 0) {
+            int padrone = -1;
+            int suo = -1;
+            if (setsid() < 0 || openpty(&padrone, &suo, nullptr, nullptr, nullptr) != 0 ||
+                ioctl(suo, TIOCSCTTY, 0) != 0) {
+                _exit(3);
+            }
+            SegnalaLaRipresa();
+            static constexpr chiamate_posix stop_prima_dell_attesa{
+                ::read,
+                ::write,
+                ::poll,
+                ::close,
+                [](pollfd* descrittori, nfds_t quanti, const timespec*, const sigset_t* maschera) {
+                    (void)kill(getpid(), SIGCONT);  // bloccato: resta in sospeso fino all'attesa
+                    const timespec al_piu{2, 0};
+                    const int pronti = ::ppoll(descrittori, quanti, &al_piu, maschera);
+                    if (pronti == 0) {
+                        errno = EIO;
+                        return -1;
+                    }
+                    return pronti;
+                },
+                [](int) { return 0; },
+                ::tcgetpgrp};
+            // Se il prelievo attendesse nella lettura, nessuno scrive: SIGALRM lo termina.
+            alarm(10);
+            descrittore d{suo, &stop_prima_dell_attesa, true, questi};
+            char blocco[1];
+            _exit(Preleva(&d, blocco, sizeof blocco) == ripreso ? 0 : 1);
         }
-        SegnalaLaRipresa();
-        static constexpr chiamate_posix stop_prima_dell_attesa{
-            ::read, ::write, ::poll, ::close,
-            [](pollfd* descrittori, nfds_t quanti, const timespec*, const sigset_t* maschera) {
-                (void)kill(getpid(), SIGCONT);  // bloccato: resta in sospeso fino all'attesa
-                const timespec al_piu{2, 0};
-                const int pronti = ::ppoll(descrittori, quanti, &al_piu, maschera);
-                if (pronti == 0) {
-                    errno = EIO;
-                    return -1;
-                }
-                return pronti;
-            }};
-        descrittore d{suo, &stop_prima_dell_attesa, true};
-        char blocco[1];
-        _exit(Preleva(&d, blocco, sizeof blocco) == ripreso ? 0 : 1);
+        int stato = -1;
+        ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+        ASSERT_TRUE(WIFEXITED(stato));
+        EXPECT_EQ(WEXITSTATUS(stato), 0) << "3: nessun terminale di controllo; 1: la ripresa è andata persa; min "
+                                         << int{m.minimo} << ", time " << int{m.tempo} << ", canonico " << m.canonico;
     }
-    int stato = -1;
-    ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
-    ASSERT_TRUE(WIFEXITED(stato));
-    EXPECT_EQ(WEXITSTATUS(stato), 0) << "3: nessun terminale di controllo; 1: la ripresa è andata persa";
 }
 
 }  // namespace

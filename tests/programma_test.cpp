@@ -583,7 +583,14 @@ struct scena {
     std::string in_anticipo{};
     void (*dopo_la_coda)() = nullptr;
     std::vector<std::pair<std::string, std::string>> passi{};  // attende il primo testo, poi batte il secondo
+    // In ogni passo, tra il testo atteso e i tasti: il programma, che non
+    // scrive nulla sullo schermo, è già in attesa; o il pezzo di un testo
+    // incollato arriva dopo ciò che il programma ha già fatto.
+    int pausa_ms = 0;
     bool resto = false;
+    // Dopo la fine del programma, prima di contare il resto: ciò che arriva
+    // ancora, come i pezzi di un testo incollato, va a chi legge dopo.
+    int conta_dopo_ms = 0;
     std::string schermo{};  // lo schermo intero, dall'inizio alla fine
     int stato = 1;
 };
@@ -591,6 +598,7 @@ struct scena {
 // Ciò che il figlio sa della scena: fork ne copia la memoria.
 std::size_t in_anticipo_figlio = 0;
 bool resto_figlio = false;
+int conta_dopo_figlio = 0;
 int errori_figlio[2] = {-1, -1};  // una pipe per gli errori, se la scena la usa
 
 // Nel figlio: attende che siano in coda `in_anticipo_figlio` byte, al più `attesa_ms`.
@@ -607,10 +615,15 @@ void AttendiCoda() {
     _exit(125);
 }
 
-// Nel figlio: scrive sul terminale quanti byte vi restano in coda.
+// Nel figlio: scrive sul terminale quanti byte vi restano in coda, anche
+// di una riga battuta a metà, che fuori dal modo canonico si conta.
 void ScriviIlResto() {
     int quanti = -1;
     const int tty = open("/dev/tty", O_RDWR);  // lo standard input può essere altrove
+    termios modi = {};
+    (void)tcgetattr(tty, &modi);
+    modi.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    (void)tcsetattr(tty, TCSANOW, &modi);
     (void)ioctl(tty, FIONREAD, &quanti);
     // Con write(2), non con stdio: il buffer di stdout del test è stato copiato da fork.
     const std::string riga = "in coda: " + std::to_string(quanti) + "\n";
@@ -627,6 +640,7 @@ void ScriviIlResto() {
         Avvia({});
     }
     const int stato = Attendi(programma_pid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(conta_dopo_figlio));
     ScriviIlResto();
     _exit(stato < 0 ? 126 : stato);
 }
@@ -657,6 +671,7 @@ void LeggiFinoAllaFine(pid_t pid, int terminale, std::string& schermo) {
 int Recita(const scena& sc, std::string& schermo) {
     in_anticipo_figlio = sc.in_anticipo.size();
     resto_figlio = sc.resto;
+    conta_dopo_figlio = sc.conta_dopo_ms;
     int pronto[2];
     if (pipe(pronto) != 0) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
@@ -703,6 +718,7 @@ int Recita(const scena& sc, std::string& schermo) {
             close(terminale);
             return -1;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(sc.pausa_ms));
         ScriviTutto(terminale, tasti);
     }
     LeggiFinoAllaFine(pid, terminale, schermo);
@@ -734,6 +750,34 @@ void Modi(tcflag_t togli_locali, tcflag_t togli_uscita, tcflag_t togli_ingresso,
     if (tcsetattr(0, TCSANOW, &modi) != 0) {
         _exit(126);
     }
+}
+
+// Nel figlio: fuori dal modo canonico, con stty min `minimo` e stty time `tempo`.
+void MinimoETempo(cc_t minimo, cc_t tempo) {
+    Modi(ICANON, 0, 0);
+    termios modi = {};
+    tcgetattr(0, &modi);
+    modi.c_cc[VMIN] = minimo;
+    modi.c_cc[VTIME] = tempo;
+    if (tcsetattr(0, TCSANOW, &modi) != 0) {
+        _exit(126);
+    }
+}
+
+// I passi di chi batte uno alla volta, come le dita, i tasti di ogni
+// tratto: il primo dopo il testo che apre il tratto, ciascuno dei seguenti
+// dopo l'eco del precedente (un Invio, \r, ha l'eco \r\n).
+std::vector<std::pair<std::string, std::string>> UnTastoAllaVolta(
+    const std::vector<std::pair<std::string, std::string_view>>& tratti) {
+    std::vector<std::pair<std::string, std::string>> passi;
+    for (const auto& [dopo, tasti] : tratti) {
+        std::string atteso = dopo;
+        for (const char tasto : tasti) {
+            passi.emplace_back(atteso, std::string(1, tasto));
+            atteso = tasto == '\r' ? "\r\n" : std::string(1, tasto);
+        }
+    }
+    return passi;
 }
 
 // Nel figlio: il programma parte in una sessione nuova, sullo stesso
@@ -793,6 +837,20 @@ TEST(Programma, IlMargineDelTerminale) {
         {.nome = "Invio", .passi = {{prima, "1 1 2O16\n"}}, .schermo = prima + "1 1 2O16\r\n" + anno},
         {.nome = "ingresso da una pipe",
          .prepara = [] { IngressoDaPipe("1 13 2016\n"); },
+         .schermo = prima + "\r\n" + mese},
+        // Prima della riga d'errore si legge tutto ciò che attende, anche
+        // oltre la riga sbagliata: così si sa che il testo consegnato da
+        // Ctrl-D lascia il cursore dopo di sé.
+        {.nome = "incollate una riga sbagliata e un testo consegnato da Ctrl-D",
+         .passi = {{prima, "1 13 2016\n1 1\x04"}},
+         .schermo = prima + "1 13 2016\r\n1 1\r\n" + mese},
+        // L'elaborazione è quella del terminale dello schermo, non dello standard input.
+        {.nome = "ingresso da una pipe, uscita ed errori sul terminale senza elaborazione",
+         .prepara =
+             [] {
+                 Modi(0, OPOST, 0);
+                 IngressoDaPipe("1 13 2016\n");
+             },
          .schermo = prima + "\r\n" + mese},
         {.nome = "errori su /dev/tty",
          .prepara =
@@ -907,18 +965,35 @@ TEST(Programma, IlMargineDelTerminale) {
          .passi = {{prima, "1 1 2O16\r"}},
          .schermo = prima + "1 1 2O16\r\n" + anno},
         {.nome = "senza modo canonico e con stty min 5: si legge ciò che il terminale dà",
-         .prepara =
-             [] {
-                 Modi(ICANON, 0, 0);
-                 termios modi = {};
-                 tcgetattr(0, &modi);
-                 modi.c_cc[VMIN] = 5;
-                 if (tcsetattr(0, TCSANOW, &modi) != 0) {
-                     _exit(126);
-                 }
-             },
+         .prepara = [] { MinimoETempo(5, 0); },
          .passi = {{prima, "1 1 2016\r"}, {seconda, "1 1 2017\r"}},
          .schermo = prima + "1 1 2016\r\n" + seconda + "1 1 2017\r\nGiorni di differenza = 366\r\n",
+         .stato = 0},
+        // poll(2) direbbe pronto solo con 5 byte in attesa.
+        {.nome = "stty min 5, un tasto alla volta: non si attende ciò che è già arrivato",
+         .prepara = [] { MinimoETempo(5, 0); },
+         .passi = UnTastoAllaVolta({{prima, "1 1 2O16\r"}}),
+         .schermo = prima + "1 1 2O16\r\n" + anno},
+        // Una lettura che non trova nulla dà 0 byte, e la fine non è.
+        {.nome = "stty min 0 e l'uscita altrove: si attende ciò che si batte",
+         .prepara =
+             [] {
+                 MinimoETempo(0, 0);
+                 Apri(1, "/dev/null", O_WRONLY);
+             },
+         .passi = {{"", "1 1 2O16\r"}},
+         .pausa_ms = 300,
+         .schermo = "1 1 2O16\r\n" + anno},
+        {.nome = "stty min 0 time 1, l'uscita e gli errori altrove: si attende ciò che si batte",
+         .prepara =
+             [] {
+                 MinimoETempo(0, 1);
+                 Apri(1, "/dev/null", O_WRONLY);
+                 Apri(2, "/dev/null", O_WRONLY);
+             },
+         .passi = {{"", "1 1 2016 1 1 2017\r"}},
+         .pausa_ms = 300,
+         .schermo = "1 1 2016 1 1 2017\r\n",
          .stato = 0},
         {.nome = "senza modo canonico, l'Invio e un errore",
          .prepara = [] { Modi(ICANON, 0, 0); },
@@ -1058,6 +1133,33 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
          .schermo =
              "1 1 2016 1 1 2017 x^Mecho ciao^M\r\n" + prima + seconda + "Giorni di differenza = 366\r\nin coda: 10\n",
          .stato = 0},
+        // Il resto della riga non è ancora battuto quando il risultato esce.
+        {.nome = "risultato senza modo canonico, un tasto alla volta: la riga è del programma fino al suo Invio",
+         .prepara = [] { Modi(ICANON, 0, 0); },
+         .passi = UnTastoAllaVolta({{prima, "1 1 2016 "}, {seconda, "1 1 2017 "}, {"= 366\r\n", "echo OGGI\r"}}),
+         .resto = true,
+         .schermo = prima + "1 1 2016 \r\n" + seconda + "1 1 2017 \r\nGiorni di differenza = 366\r\necho OGGI\r\n" +
+                    "in coda: 0\r\n",
+         .stato = 0},
+        // Incollato dopo l'errore, a pezzi: arriva dopo il primo scarto.
+        // Incollato dopo l'errore, a pezzi: il pezzo arriva dopo il primo
+        // scarto. Senza eco, che di ciò che si scarta può venire o no.
+        {.nome = "errore, poi un testo incollato che arriva a pezzi",
+         .prepara = [] { Modi(ECHO, 0, 0); },
+         .passi = {{prima, "x\r"}, {"«x»\r\n", "echo PWN\recho PWN\r"}},
+         .pausa_ms = 30,
+         .resto = true,
+         .conta_dopo_ms = 100,
+         .schermo =
+             prima + "\r\ngiorni: prima data: il giorno deve essere un numero intero, non «x»\r\nin coda: 0\r\n"},
+        // Il programma non vede una riga canonica battuta a metà: si scarta lo stesso.
+        {.nome = "errore, poi una riga battuta a metà",
+         .prepara = [] { Modi(ECHO, 0, 0); },
+         .passi = {{prima, "x\r"}, {"«x»\r\n", "echo MEZZA"}},
+         .pausa_ms = 30,
+         .resto = true,
+         .schermo =
+             prima + "\r\ngiorni: prima data: il giorno deve essere un numero intero, non «x»\r\nin coda: 0\r\n"},
         {.nome = "risultato senza modo canonico: le righe seguenti restano alla shell",
          .prepara =
              [] {
