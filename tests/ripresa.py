@@ -159,7 +159,11 @@ def prova(giorni, caso, nome_shell):
         tmux(socket, "-u", "new-session", "-d", "-s", "prova", "-x", "200", "-y", "30", shell)
         try:
             attendi(socket, lambda r: r[-1:] == [PROMPT], "il prompt della shell")
-            tasti(socket, caso.get("avvio", "{giorni}").format(giorni=shlex.quote(giorni)), "Enter")
+            # Un percorso breve: zsh dopo fg mostra del comando solo i primi
+            # caratteri, e «la risposta altrove» ne cerca la fine.
+            breve = os.path.join(cartella, "giorni")
+            os.symlink(os.path.abspath(giorni), breve)
+            tasti(socket, caso.get("avvio", "{giorni}").format(giorni=shlex.quote(breve)), "Enter")
             if not caso.get("sfondo"):
                 prima_di_fg(socket, caso)
                 tasti(socket, "fg", "Enter")
