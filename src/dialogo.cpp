@@ -95,8 +95,14 @@ constexpr std::size_t Lunghezza(const char* testo) {
 }
 constexpr const char* programma = "giorni: ";
 constexpr std::size_t int32_scritto = 11;  // "-2147483648"
-// Un numero che non sta in 32 bit è di soli segno e cifre: un byte per carattere.
-constexpr std::size_t numero_mostrato_massimo = mostrati + Lunghezza("…");
+// Gli zeri iniziali che un numero mostrato conta, scritti: più di `mostrati`.
+constexpr const char* dopo_gli_zeri = " (dopo ";
+constexpr const char* zeri_contati[2] = {" zero)", " zeri)"};
+// Un numero che non sta in 32 bit è di soli segno e cifre: un byte per
+// carattere; dopo, forse, quanti zeri iniziali ha.
+constexpr std::size_t numero_mostrato_massimo = mostrati + Lunghezza("…") + Lunghezza(dopo_gli_zeri) +
+                                                std::numeric_limits<std::size_t>::digits10 + 1 +
+                                                Lunghezza(zeri_contati[1]);
 constexpr std::size_t nome_massimo = std::max(Lunghezza(testi_date[0].nome), Lunghezza(testi_date[1].nome));
 
 // La riga di un messaggio che nomina la data.
@@ -225,6 +231,7 @@ std::string ComeSiScrive(std::string_view testo) {
 void Aggiungi(voce& v, char letto) {
     if (v.testo.empty() && (letto == '+' || letto == '-')) {
         v.negativo = letto == '-';
+        v.segno_e_cifre += letto;
     } else if (letto >= '0' && letto <= '9') {
         ++v.cifre;
         if (letto != '0' || v.significative > 0) {
@@ -232,6 +239,9 @@ void Aggiungi(voce& v, char letto) {
                 v.assoluto = v.assoluto * 10 + (letto - '0');
             }
             ++v.significative;
+            if (v.segno_e_cifre.size() <= mostrati) {
+                v.segno_e_cifre += letto;
+            }
         }
     } else {
         v.numero = false;
@@ -262,9 +272,9 @@ voce Scansiona(std::streambuf& flusso, const std::ctype<char>& tipi, bool& finit
         } else if (!v.numero) {
             break;  // già abbastanza da mostrare: il resto non cambia il messaggio
         }
-        // Un numero già fuori da int32 e più lungo di quanto si mostra:
-        // anche da cifre senza fine si esce.
-        if (v.numero && v.significative >= cifre_contate && v.testo.size() > mostrati) {
+        // Segno e cifre significative più lunghi di quanto si mostra: il
+        // numero è già fuori da int32, e anche da cifre senza fine si esce.
+        if (v.numero && v.segno_e_cifre.size() > mostrati) {
             break;
         }
     }
@@ -327,6 +337,18 @@ data_letta LeggiData(std::istream& ingresso, const char* nome, domanda_aperta* a
                    data_lontana + ammesse};
 }
 
+// Un numero fuori da int32 com'è scritto, se ci sta; altrimenti i suoi zeri
+// iniziali, che nasconderebbero le cifre, si contano: 0…099999999999 è
+// «99999999999 (dopo 40 zeri)».
+std::string MostraNumero(const voce& letta) {
+    const std::size_t zeri = letta.cifre - letta.significative;
+    const std::size_t segno = letta.testo[0] == '+' || letta.testo[0] == '-' ? 1 : 0;
+    if (zeri == 0 || segno + letta.cifre <= mostrati) {
+        return Mostra(letta.testo);
+    }
+    return Mostra(letta.segno_e_cifre) + dopo_gli_zeri + std::to_string(zeri) + zeri_contati[zeri == 1 ? 0 : 1];
+}
+
 // La riga intera esce con una sola scrittura, così non si mescola a quelle
 // di altri processi sullo stesso terminale o registro.
 int Segnala(std::ostream& errori, const std::string& messaggio) {
@@ -352,7 +374,7 @@ campo_letto Giudica(const voce& letta, const char* nome, campo quale) {
     }
     const std::int64_t valore = letta.negativo ? -letta.assoluto : letta.assoluto;
     if (valore < std::numeric_limits<std::int32_t>::min() || valore > std::numeric_limits<std::int32_t>::max()) {
-        return {0, nome + (testi.prima_del_valore + Mostra(letta.testo)) + testi.dopo_il_valore};
+        return {0, nome + (testi.prima_del_valore + MostraNumero(letta)) + testi.dopo_il_valore};
     }
     return {static_cast<std::int32_t>(valore), {}};
 }

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 gli autori di giorni
 #include "contratto.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <sstream>
@@ -42,24 +43,18 @@ letto Prossimo(std::string_view testo, std::size_t& pos) {
         ++pos;
     }
     const std::string_view voce = testo.substr(inizio, pos - inizio);
-    // Chi legge non attende la fine di cifre senza fine: segno e cifre con
-    // almeno 11 cifre significative, più lunghi dei 32 caratteri mostrati,
-    // sono fuori da int32 qualunque cosa segua.
+    // Chi legge non attende la fine di cifre senza fine: un segno e più
+    // cifre significative dei 32 caratteri mostrati sono fuori da int32
+    // qualunque cosa segua.
+    const std::size_t segno = voce[0] == '+' || voce[0] == '-' ? 1 : 0;
     std::size_t significative = 0;
-    for (std::size_t k = 0; k < voce.size(); ++k) {
-        const char c = voce[k];
-        const bool cifra = c >= '0' && c <= '9';
-        const bool segno = k == 0 && (c == '+' || c == '-');
-        if (!cifra && !segno) {
-            break;
-        }
-        significative += (c >= '1' && c <= '9') || (c == '0' && significative > 0) ? 1 : 0;
-        if (significative >= 11 && k + 1 > 32) {
+    for (std::size_t k = segno; k < voce.size() && voce[k] >= '0' && voce[k] <= '9'; ++k) {
+        significative += voce[k] != '0' || significative > 0 ? 1U : 0U;
+        if (segno + significative > 32) {
             return {pezzo::fuori, 0, voce};
         }
     }
-    const bool segno = voce[0] == '+' || voce[0] == '-';
-    const std::string_view cifre = voce.substr(segno ? 1 : 0);
+    const std::string_view cifre = voce.substr(segno);
     if (cifre.empty() || cifre.find_first_not_of("0123456789") != std::string_view::npos) {
         return {pezzo::non_intero, 0, voce};
     }
@@ -229,6 +224,25 @@ struct previsione {
 
 constexpr const char* ammesse = "tra 15 3 -5877590 e 17 10 5881389";
 
+// I primi 32 caratteri di `testo`, poi «…» se ce ne sono altri.
+std::string Tagliato(std::string_view testo) {
+    return testo.size() > 32 ? std::string(testo.substr(0, 32)) + "…" : std::string(testo);
+}
+
+// Un numero fuori da int32 com'è scritto fino alla prima non cifra, se ci
+// sta nei 32 caratteri o non ha zeri iniziali; altrimenti il segno e le
+// cifre dopo gli zeri, e quanti zeri erano.
+std::string NumeroMostrato(std::string_view voce) {
+    const std::size_t segno = voce[0] == '+' || voce[0] == '-' ? 1 : 0;
+    const std::string_view scritto = voce.substr(0, std::min(voce.find_first_not_of("0123456789", segno), voce.size()));
+    const std::size_t zeri = scritto.find_first_not_of('0', segno) - segno;
+    if (zeri == 0 || scritto.size() <= 32) {
+        return Tagliato(scritto);
+    }
+    return Tagliato(std::string(scritto.substr(0, segno)) + std::string(scritto.substr(segno + zeri))) + " (dopo " +
+           std::to_string(zeri) + (zeri == 1 ? " zero)" : " zeri)");
+}
+
 // Il suggerimento per un giorno che è una data intera in un'altra forma:
 // g/m/aaaa, g.m.aaaa, g-m-aaaa, o aaaa-m-g, con lo stesso separatore. Se
 // riscritta sarebbe rifiutata o un altro anno, non la si riscrive.
@@ -305,7 +319,7 @@ previsione Prevedi(std::string_view ingresso) {
                     return {1, uscita, nome + n.soggetto + " deve essere un numero intero, non «", l.voce,
                             "»" + (c == 0 ? Suggerimento(l.voce) : "") + "\n"};
                 case pezzo::fuori:
-                    return {1, uscita, nome + n.fuori_prima, l.voce, std::string(n.fuori_dopo) + "\n"};
+                    return {1, uscita, nome + n.fuori_prima + NumeroMostrato(l.voce) + n.fuori_dopo + "\n", {}, ""};
             }
         }
         if (campi[1] < 1 || campi[1] > 12) {

@@ -61,6 +61,12 @@ TEST(Contratto, RiconosceUnDialogoSbagliato) {
             << testing::PrintToString(std::string(e.ingresso));
     }
     EXPECT_EQ(ConfrontaConModello("1 1 2016 1 1 2017", 0, giusta, ""), "");
+    // Gli zeri iniziali di un numero troppo lungo per mostrarsi intero si contano.
+    const std::string zeri(40, '0');
+    const std::string fuori = "giorni: prima data: il giorno deve essere tra -2147483648 e 2147483647, non ";
+    EXPECT_NE(ConfrontaConModello(zeri + "99999999999", 1, prima, fuori + std::string(32, '0') + "…\n"), "");
+    EXPECT_NE(ConfrontaConModello(zeri + "99999999999", 1, prima, fuori + "99999999999 (dopo 41 zeri)\n"), "");
+    EXPECT_EQ(ConfrontaConModello(zeri + "99999999999", 1, prima, fuori + "99999999999 (dopo 40 zeri)\n"), "");
     EXPECT_EQ(ConfrontaConModello("\xe2\x82\xac\xe2\x82", 1, prima,
                                   "giorni: prima data: il giorno deve essere un numero intero, non «€\\xe2\\x82»\n"),
               "");
@@ -94,9 +100,11 @@ TEST(Contratto, RifiutaUnaRigaCheIlTerminaleInterpreterebbe) {
         {"\xef\xbb\xbf", "carattere invisibile"},
         {"\u3164", "carattere invisibile"},
         {"\U000e0100", "carattere invisibile"},
-        {std::string(400, 'a'), "riga di 469 byte"},
+        {std::string(400, 'a'), ""},  // troppo lunga: il motivo dice di quanti byte
     };
-    for (const auto& c : casi) {
+    for (auto c : casi) {
+        const std::string lunga = "riga di " + std::to_string(intero.size() + c.ingresso.size() + 3) + " byte";
+        c.motivo = *c.motivo == '\0' ? lunga.c_str() : c.motivo;
         const std::string riga = intero + c.ingresso + "»\n";
         const std::string difetto = ConfrontaConModello(c.ingresso, 1, prima, riga);
         EXPECT_NE(difetto.find(c.motivo), std::string::npos)

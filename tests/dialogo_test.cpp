@@ -22,6 +22,8 @@ constexpr const char* prima_domanda = "Prima data (gg mm aaaa): ";
 constexpr const char* domande = "Prima data (gg mm aaaa): Seconda data (gg mm aaaa): ";
 constexpr const char* ammesse = " non è tra 15 3 -5877590 e 17 10 5881389";
 constexpr const char* lontano = " è troppo lontano dal 1900: le date ammesse sono tra 15 3 -5877590 e 17 10 5881389";
+// I byte che Dialogo tiene di una voce: 32 caratteri di quattro byte e uno in più.
+constexpr std::size_t tenuti_in_prova = 4 * 33;
 constexpr const char* in_ordine =
     ": si scrivono giorno, mese (da 1 a 12) e anno per intero, in quest'ordine, separati da spazi";
 
@@ -170,9 +172,9 @@ TEST(Dialogo, GiudizioDiUnaVoce) {
     const auto numero = [](const std::string& testo, std::int64_t valore) {
         const std::size_t segno = testo.find_first_not_of("+-");
         const std::size_t cifre = segno == std::string::npos ? 0 : testo.size() - segno;
-        return voce{testo, true, valore < 0, cifre, cifre, valore < 0 ? -valore : valore};
+        return voce{testo, true, valore < 0, cifre, cifre, valore < 0 ? -valore : valore, testo};
     };
-    const auto parola = [](const std::string& testo) { return voce{testo, false, false, 0, 0, 0}; };
+    const auto parola = [](const std::string& testo) { return voce{testo, false, false, 0, 0, 0, {}}; };
     const std::string oltre = " deve essere tra -2147483648 e 2147483647, non ";
     const struct {
         voce letta;
@@ -259,7 +261,6 @@ TEST(Dialogo, IlTestoLettoEMostratoSenzaPericoloEBreve) {
 TEST(Dialogo, LaRigaPiuLungaDiOgniForma) {
     const std::string seconda = "giorni: seconda data: ";
     const std::string intero = seconda + "il giorno deve essere un numero intero, non «";
-    const std::string n33(33, '9');
     const struct {
         forma_errore forma;
         std::string ingresso;
@@ -272,7 +273,6 @@ TEST(Dialogo, LaRigaPiuLungaDiOgniForma) {
         {forma_errore::ordine, "1 1 2016 12/25/2016", intero + "12/25/2016»" + in_ordine + "\n"},
         {forma_errore::anno_breve, "1 1 2016 31/12/999",
          intero + "31/12/999»: si scrive 31 12 e l'anno per intero, perché 999 è l'anno 999\n"},
-        {forma_errore::fuori, "1 1 2016 1 1 " + n33, seconda + "l'anno " + n33.substr(1) + "…" + lontano + "\n"},
         {forma_errore::mese_fuori, "1 1 2016 1 -2147483648 1",
          seconda + "il mese deve essere tra 1 e 12, non -2147483648\n"},
         {forma_errore::lontana, "1 1 2016 -2147483648 12 -2147483648",
@@ -284,6 +284,16 @@ TEST(Dialogo, LaRigaPiuLungaDiOgniForma) {
         EXPECT_EQ(c.riga.size(), RigaMassima(c.forma)) << c.riga;
         piu_lunga = std::max(piu_lunga, c.riga.size());
     }
+    // Un numero fuori da int32, con il segno, tagliato, e con più zeri
+    // iniziali di quanti un test ne può battere: la voce va a Giudica com'è
+    // dopo averli contati tutti.
+    const std::string n32(32, '9');
+    const voce zeri_senza_fine{std::string(tenuti_in_prova, '0'), true, true, SIZE_MAX, 33, 99999999999, "-" + n32};
+    const std::string fuori = "giorni: " + Giudica(zeri_senza_fine, "seconda data: ", campo::anno).guasto + "\n";
+    EXPECT_EQ(fuori, seconda + "l'anno -" + n32.substr(1) + "… (dopo " + std::to_string(SIZE_MAX - 33) + " zeri)" +
+                         lontano + "\n");
+    EXPECT_EQ(fuori.size(), RigaMassima(forma_errore::fuori));
+    piu_lunga = std::max(piu_lunga, fuori.size());
     // Le due righe che non nominano una data: l'ingresso non si legge, l'uscita non si scrive.
     const std::string lettura = "giorni: impossibile leggere lo standard input\n";
     std::istringstream non_leggibile("1 1 2016 1 1 2017");
@@ -317,19 +327,32 @@ struct cifre_senza_fine : std::streambuf {
     }
 };
 
-// Una voce di sole cifre si legge finché non ha più cifre significative di
-// ogni int32 e più caratteri di quanti se ne mostrano (32): da lì è fuori
+// Una voce di segno e cifre si legge finché segno e cifre significative
+// non sono più di quanti caratteri se ne mostrano (32): da lì è fuori
 // dall'intervallo, qualunque cosa segua, e anche cifre senza fine finiscono.
+// Gli zeri iniziali non nascondono le cifre: se il numero com'è scritto non
+// si mostra intero, si contano.
 TEST(Dialogo, CifreSenzaFine) {
     const std::string fuori = "il giorno deve essere tra -2147483648 e 2147483647, non ";
     const std::string intero = "il giorno deve essere un numero intero, non ";
     const std::string n32(32, '9');
+    const std::string n11(11, '9');
+    const std::string zeri(40, '0');
     const caso limiti[] = {
         {n32 + "9x", fuori + n32 + "…"},                 // 33 cifre: fuori, la x non si legge
         {n32 + "x", intero + "«" + n32 + "…»"},          // 32 cifre, poi altro: non un numero
         {"+" + n32, fuori + "+" + n32.substr(1) + "…"},  // anche il segno è un carattere mostrato
-        {std::string(22, '0') + "99999999999x", fuori + std::string(22, '0') + "9999999999…"},
-        {std::string(23, '0') + "9999999999x", intero + "«" + std::string(23, '0') + "999999999…»"},
+        {zeri + n32 + "9x", fuori + n32 + "… (dopo 40 zeri)"},
+        {zeri + n32 + "x", intero + "«" + std::string(32, '0') + "…»"},
+        {zeri + n11, fuori + n11 + " (dopo 40 zeri)"},
+        {"0" + n32, fuori + n32 + " (dopo 1 zero)"},
+        // Com'è scritto se sta nei 32 caratteri mostrati, segno compreso.
+        {std::string(21, '0') + n11, fuori + std::string(21, '0') + n11},
+        {"-" + std::string(20, '0') + n11, fuori + "-" + std::string(20, '0') + n11},
+        {"-" + std::string(21, '0') + n11, fuori + "-" + n11 + " (dopo 21 zeri)"},
+        // Ogni campo.
+        {"1 " + zeri + n11 + " 2016", "il mese deve essere tra 1 e 12, non " + n11 + " (dopo 40 zeri)"},
+        {"1 1 -" + zeri + n11, "l'anno -" + n11 + " (dopo 40 zeri)" + lontano},
     };
     for (const caso& c : limiti) {
         ControllaPrimaRifiutata(c);
