@@ -41,7 +41,9 @@ constexpr const char* si_scrive = ": si scrive ";
 // intende: il mese non è tra 1 e 12, come con il mese prima del giorno
 // (12/25/2016), o il giorno passa 31, come con l'anno di due cifre prima
 // (99-12-31), o con «-» l'anno ha meno di quattro cifre e può essere il
-// primo (16-12-25). L'anno si scrive per intero: 16 sarebbe l'anno 16.
+// primo (16-12-25), o la data riscritta sarebbe rifiutata (1/1/5881390).
+// Anche per un mese oltre 12 dopo un giorno che può essere un mese (12 25
+// 2016). L'anno si scrive per intero: 16 sarebbe l'anno 16.
 constexpr const char* in_ordine =
     ": si scrivono giorno, mese (da 1 a 12) e anno per intero, in quest'ordine, separati da spazi";
 // Per un anno di meno di quattro cifre, dopo giorno e mese: riscritto com'è
@@ -82,13 +84,16 @@ const testi_campo& Testi(campo c) {
 constexpr std::size_t tenuti = 4 * (mostrati + 1);
 // Con 11 cifre significative un intero è già fuori da int32.
 constexpr std::size_t cifre_contate = 11;
-// Le cifre di giorno, mese e anno in un'altra forma che ComeSiScrive
-// riconosce, e la più lunga di queste forme: 2016-01-01. Anche un mese
-// accettato ha al più due cifre.
+// Le cifre di giorno e mese in un'altra forma che ComeSiScrive riconosce,
+// e quelle da cui un anno non è breve; la forma si riconosce solo se si
+// mostra intera, in `mostrati` caratteri di un byte. Anche un mese
+// accettato ha al più due cifre, e l'anno di una data accettata al più 7
+// senza gli zeri iniziali (5881389).
 constexpr std::size_t cifre_giorno = 2;
 constexpr std::size_t cifre_mese = 2;
 constexpr std::size_t cifre_anno = 4;
-constexpr std::size_t altra_forma_massima = cifre_giorno + 1 + cifre_mese + 1 + cifre_anno;
+constexpr std::size_t cifre_anno_accettato = 7;
+constexpr std::size_t int32_positivo_scritto = 10;  // "2147483647"
 
 constexpr std::size_t Lunghezza(const char* testo) {
     return std::char_traits<char>::length(testo);
@@ -140,12 +145,14 @@ constexpr std::size_t righe_massime[] = {
     Lunghezza(programma) + Lunghezza(errore_scrittura) + 1,
     Riga(Lunghezza(finito) + PiuLungo([](const testi_campo& t) { return t.complemento; })),
     Riga(non_numero + mostrato_massimo),
-    Riga(non_giorno + altra_forma_massima + Lunghezza(si_scrive) + altra_forma_massima),
-    Riga(non_giorno + altra_forma_massima + Lunghezza(in_ordine)),
+    Riga(non_giorno + mostrati + Lunghezza(si_scrive) + cifre_giorno + 1 + cifre_mese + 1 + cifre_anno_accettato),
+    Riga(non_giorno + mostrati + Lunghezza(in_ordine)),
     Riga(non_giorno + cifre_giorno + 1 + cifre_mese + 1 + cifre_anno_breve + Lunghezza(si_scrive) + cifre_giorno + 1 +
          cifre_mese + Lunghezza(anno_intero) + cifre_anno_breve + Lunghezza(e_l_anno) + cifre_anno_breve),
     Riga(FuoriMassimo()),
-    Riga(Lunghezza(testi_campi[1].prima_del_valore) + int32_scritto),
+    // Con l'ordine dei campi il mese è oltre 12.
+    Riga(Lunghezza(testi_campi[1].prima_del_valore) +
+         std::max(int32_scritto, int32_positivo_scritto + Lunghezza(in_ordine))),
     Riga(int32_scritto + 1 + cifre_mese + 1 + int32_scritto + Lunghezza(data_lontana) + Lunghezza(ammesse)),
 };
 static_assert(std::size(righe_massime) == static_cast<std::size_t>(forma_errore::lontana) + 1);
@@ -174,12 +181,13 @@ struct altra_forma {
 // Se `testo` è una data scritta in un'altra forma comune, la legge in
 // `letta`. L'altra forma è di tre gruppi di cifre separati due volte dallo
 // stesso segno tra '/', '.' e '-': giorno, mese e anno (01/01/2016,
-// 1.1.2016), o anno, mese e giorno se il primo gruppo ha quattro cifre
-// (2016-01-01). Giorno e mese hanno una o due cifre, l'anno da una a quattro.
+// 1.1.2016), o anno, mese e giorno se il primo gruppo ha quattro cifre o
+// più (2016-01-01). Giorno e mese hanno una o due cifre, l'anno almeno una.
+// Tutto il testo si mostra nel messaggio.
 bool LeggiAltraForma(std::string_view testo, altra_forma& letta) {
     constexpr auto npos = std::string_view::npos;
     const std::size_t primo = testo.find_first_of("/.-");
-    if (primo == npos || testo.size() > altra_forma_massima) {
+    if (primo == npos || testo.size() > mostrati) {
         return false;
     }
     const std::size_t secondo = testo.find(testo[primo], primo + 1);
@@ -193,9 +201,22 @@ bool LeggiAltraForma(std::string_view testo, altra_forma& letta) {
             return false;
         }
     }
-    const bool anno_primo = gruppi[0].size() == cifre_anno;
+    const bool anno_primo = gruppi[0].size() >= cifre_anno;
     letta = {gruppi[anno_primo ? 2 : 0], gruppi[1], gruppi[anno_primo ? 0 : 2]};
-    return letta.giorno.size() <= cifre_giorno && letta.mese.size() <= cifre_mese && letta.anno.size() <= cifre_anno;
+    return letta.giorno.size() <= cifre_giorno && letta.mese.size() <= cifre_mese;
+}
+
+// Se giorno, mese e l'anno scritto in cifre `anno` sono una data accettata.
+bool Accettata(int giorno, int mese, std::string_view anno) {
+    const std::string_view cifre = SenzaZeri(anno);
+    if (cifre.size() > cifre_anno_accettato) {
+        return false;
+    }
+    std::int32_t valore = 0;
+    for (const char cifra : cifre) {
+        valore = valore * 10 + (cifra - '0');
+    }
+    return Verifica(data{giorno, mese, valore}) == esito::valida;
 }
 
 // Se `testo` è una data scritta in un'altra forma comune, che cosa dire a
@@ -217,7 +238,8 @@ std::string ComeSiScrive(std::string_view testo) {
         giorno = giorno * 10 + (cifra - '0');
     }
     const bool anno_breve = letta.anno.size() < cifre_anno;
-    if (mese < 1 || mese > 12 || giorno > 31 || (anno_breve && testo.find('-') != std::string_view::npos)) {
+    if (mese < 1 || mese > 12 || giorno > 31 || (anno_breve && testo.find('-') != std::string_view::npos) ||
+        !Accettata(giorno, mese, letta.anno)) {
         return in_ordine;
     }
     const std::string giorno_e_mese = si_scrive + std::string(SenzaZeri(letta.giorno)) + " " + std::to_string(mese);
@@ -328,8 +350,11 @@ data_letta LeggiData(std::istream& ingresso, const char* nome, domanda_aperta* a
     switch (Verifica(d)) {
         case esito::valida:
             return {d, {}};
-        case esito::mese_fuori:
-            return {d, nome + (Testi(campo::mese).prima_del_valore + std::to_string(d.mese))};
+        case esito::mese_fuori: {
+            // Un mese oltre 12 dopo un giorno che può essere un mese: forse il mese è prima.
+            const bool scambiati = d.mese > 12 && d.giorno >= 1 && d.giorno <= 12;
+            return {d, nome + (Testi(campo::mese).prima_del_valore + std::to_string(d.mese)) + (scambiati ? in_ordine : "")};
+        }
         case esito::lontana:
             break;
     }

@@ -243,10 +243,17 @@ std::string NumeroMostrato(std::string_view voce) {
            std::to_string(zeri) + (zeri == 1 ? " zero)" : " zeri)");
 }
 
-// Il suggerimento per un giorno che è una data intera in un'altra forma:
-// g/m/aaaa, g.m.aaaa, g-m-aaaa, o aaaa-m-g, con lo stesso separatore. Se
-// riscritta sarebbe rifiutata o un altro anno, non la si riscrive.
+constexpr const char* in_ordine =
+    ": si scrivono giorno, mese (da 1 a 12) e anno per intero, in quest'ordine, separati da spazi";
+
+// Il suggerimento per un giorno che è una data intera in un'altra forma,
+// di al più 32 caratteri: g/m/a, g.m.a, g-m-a, o a-m-g con l'anno di
+// quattro cifre o più, con lo stesso separatore. Se riscritta sarebbe
+// rifiutata o un altro anno, non la si riscrive.
 std::string Suggerimento(std::string_view voce) {
+    if (voce.size() > 32) {
+        return "";
+    }
     for (const char separatore : {'/', '.', '-'}) {
         std::string parti[3];
         std::size_t n = 0;
@@ -263,25 +270,30 @@ std::string Suggerimento(std::string_view voce) {
         if (!cifre || n != 2) {
             continue;
         }
-        const std::size_t g = parti[0].size() == 4 ? 2 : 0;  // con l'anno primo, il giorno è l'ultimo
+        const std::size_t g = parti[0].size() >= 4 ? 2 : 0;  // con l'anno primo, il giorno è l'ultimo
         const std::size_t a = 2 - g;
-        const bool lunghezze = !parti[g].empty() && parti[g].size() <= 2 && !parti[1].empty() && parti[1].size() <= 2 &&
-                               !parti[a].empty() && parti[a].size() <= 4;
+        const bool lunghezze =
+            !parti[g].empty() && parti[g].size() <= 2 && !parti[1].empty() && parti[1].size() <= 2 && !parti[a].empty();
         if (!lunghezze) {
             return "";
         }
         const int mese = std::stoi(parti[1]);
         // Riscritta sarebbe rifiutata, o un'altra data: il mese fuori da
-        // 1-12, il giorno oltre 31, o con «-» un anno breve che può venire prima.
-        if (mese < 1 || mese > 12 || std::stoi(parti[g]) > 31 || (separatore == '-' && parti[a].size() < 4)) {
-            return ": si scrivono giorno, mese (da 1 a 12) e anno per intero, in quest'ordine, separati da spazi";
+        // 1-12, il giorno oltre 31, con «-» un anno breve che può venire
+        // prima, o una data fuori dall'intervallo.
+        const std::string anno = parti[a].substr(std::min(parti[a].find_first_not_of('0'), parti[a].size() - 1));
+        const bool fuori = anno.size() > 7 || mese < 1 || mese > 12 ||
+                           NumeroModello(std::stoi(parti[g]), mese, std::stoi(anno)) < minimo ||
+                           NumeroModello(std::stoi(parti[g]), mese, std::stoi(anno)) > massimo;
+        if (fuori || std::stoi(parti[g]) > 31 || (separatore == '-' && parti[a].size() < 4)) {
+            return in_ordine;
         }
         const std::string inizio = ": si scrive " + std::to_string(std::stoi(parti[g])) + " " + std::to_string(mese);
         if (parti[a].size() < 4) {  // riscritta, sarebbe un altro anno
             return inizio + " e l'anno per intero, perché " + parti[a] + " è l'anno " +
                    std::to_string(std::stoi(parti[a]));
         }
-        return inizio + " " + std::to_string(std::stoi(parti[a]));
+        return inizio + " " + anno;
     }
     return "";
 }
@@ -323,7 +335,14 @@ previsione Prevedi(std::string_view ingresso) {
             }
         }
         if (campi[1] < 1 || campi[1] > 12) {
-            return {1, uscita, nome + "il mese deve essere tra 1 e 12, non " + std::to_string(campi[1]) + "\n", {}, ""};
+            // Con un giorno che può essere un mese, forse i due sono scambiati.
+            const bool scambiati = campi[1] > 12 && campi[0] >= 1 && campi[0] <= 12;
+            return {1,
+                    uscita,
+                    nome + "il mese deve essere tra 1 e 12, non " + std::to_string(campi[1]) +
+                        (scambiati ? in_ordine : "") + "\n",
+                    {},
+                    ""};
         }
         numeri[d] = NumeroModello(campi[0], campi[1], campi[2]);
         if (numeri[d] < minimo || numeri[d] > massimo) {

@@ -98,6 +98,14 @@ TEST(Dialogo, PrimaDataRifiutata) {
         {"2016/12/00", "il giorno deve essere un numero intero, non «2016/12/00»: si scrive 0 12 2016"},
         {"0016-01-01", "il giorno deve essere un numero intero, non «0016-01-01»: si scrive 1 1 16"},
         {"12/12/2016", "il giorno deve essere un numero intero, non «12/12/2016»: si scrive 12 12 2016"},
+        // L'anno di cinque cifre o più, anche con gli zeri iniziali.
+        {"25/12/10000", "il giorno deve essere un numero intero, non «25/12/10000»: si scrive 25 12 10000"},
+        {"1/1/10000", "il giorno deve essere un numero intero, non «1/1/10000»: si scrive 1 1 10000"},
+        {"25.12.02016", "il giorno deve essere un numero intero, non «25.12.02016»: si scrive 25 12 2016"},
+        {"10000-12-25", "il giorno deve essere un numero intero, non «10000-12-25»: si scrive 25 12 10000"},
+        {"17/10/5881389", "il giorno deve essere un numero intero, non «17/10/5881389»: si scrive 17 10 5881389"},
+        {"1/1/" + std::string(24, '0') + "2016", "il giorno deve essere un numero intero, non «1/1/" +
+                                                     std::string(24, '0') + "2016»: si scrive 1 1 2016"},
         // Riscritta sarebbe un altro anno: si dice che l'anno è preso com'è scritto.
         {"25.12.16", "il giorno deve essere un numero intero, non «25.12.16»" + anno_breve("25 12", "16", "16")},
         {"1/1/16", "il giorno deve essere un numero intero, non «1/1/16»" + anno_breve("1 1", "16", "16")},
@@ -114,6 +122,10 @@ TEST(Dialogo, PrimaDataRifiutata) {
         {"99-12-31", "il giorno deve essere un numero intero, non «99-12-31»"s + in_ordine},
         {"16-12-25", "il giorno deve essere un numero intero, non «16-12-25»"s + in_ordine},
         {"1-1-0", "il giorno deve essere un numero intero, non «1-1-0»"s + in_ordine},
+        {"18/10/5881389", "il giorno deve essere un numero intero, non «18/10/5881389»"s + in_ordine},
+        {"1/1/5881390", "il giorno deve essere un numero intero, non «1/1/5881390»"s + in_ordine},
+        {"1/1/99999999", "il giorno deve essere un numero intero, non «1/1/99999999»"s + in_ordine},
+        {"1/1/2147483648", "il giorno deve essere un numero intero, non «1/1/2147483648»"s + in_ordine},
         // Solo mezza data, o un'altra cosa: nessun suggerimento.
         {"1/2", "il giorno deve essere un numero intero, non «1/2»"},
         {"2016-", "il giorno deve essere un numero intero, non «2016-»"},
@@ -122,7 +134,8 @@ TEST(Dialogo, PrimaDataRifiutata) {
         {"1//2016", "il giorno deve essere un numero intero, non «1//2016»"},
         {"-1-1-2016", "il giorno deve essere un numero intero, non «-1-1-2016»"},
         {"123/1/2016", "il giorno deve essere un numero intero, non «123/1/2016»"},
-        {"1/1/20166", "il giorno deve essere un numero intero, non «1/1/20166»"},
+        {"1/1/" + std::string(25, '0') + "2016", "il giorno deve essere un numero intero, non «1/1/" +
+                                                      std::string(25, '0') + "201…»"},  // non si mostra intera
         {"2016-01-001", "il giorno deve essere un numero intero, non «2016-01-001»"},
         {"1,1,2016", "il giorno deve essere un numero intero, non «1,1,2016»"},
         {"1 1/1/2016", "il mese deve essere un numero intero, non «1/1/2016»"},
@@ -153,8 +166,13 @@ TEST(Dialogo, PrimaDataRifiutata) {
         {"1 99999999999999999999 2016", "il mese deve essere tra 1 e 12, non 99999999999999999999"},
         {"1 1 -3000000000", "l'anno -3000000000"s + lontano},
         {"1 0 2016 1 1 2017", "il mese deve essere tra 1 e 12, non 0"},
-        {"1 13 2016 1 1 2017", "il mese deve essere tra 1 e 12, non 13"},
-        {"1 +013 2016", "il mese deve essere tra 1 e 12, non 13"},
+        {"13 13 2016 1 1 2017", "il mese deve essere tra 1 e 12, non 13"},
+        {"-1 13 2016 1 1 2017", "il mese deve essere tra 1 e 12, non 13"},
+        {"0 +025 2016", "il mese deve essere tra 1 e 12, non 25"},
+        // Un mese oltre 12 dopo un giorno che può essere un mese: l'ordine dei campi.
+        {"12 25 2016", "il mese deve essere tra 1 e 12, non 25"s + in_ordine},
+        {"1 +013 2016", "il mese deve essere tra 1 e 12, non 13"s + in_ordine},
+        {"1 2147483647 2016", "il mese deve essere tra 1 e 12, non 2147483647"s + in_ordine},
         // Una data fuori dall'intervallo è colpa della data, non di un campo.
         {"1 1 5881390 1 1 2017", "1 1 5881390"s + ammesse},
         {"18 10 5881389 1 1 2017", "18 10 5881389"s + ammesse},
@@ -261,6 +279,8 @@ TEST(Dialogo, IlTestoLettoEMostratoSenzaPericoloEBreve) {
 TEST(Dialogo, LaRigaPiuLungaDiOgniForma) {
     const std::string seconda = "giorni: seconda data: ";
     const std::string intero = seconda + "il giorno deve essere un numero intero, non «";
+    const std::string altra_lunga = "17/10/" + std::string(19, '0') + "5881389";
+    const std::string ordine_lungo = "12/25/" + std::string(22, '0') + "2016";
     const struct {
         forma_errore forma;
         std::string ingresso;
@@ -269,12 +289,13 @@ TEST(Dialogo, LaRigaPiuLungaDiOgniForma) {
         {forma_errore::finito, "1 1 2016 ", seconda + "l'ingresso è finito prima del giorno\n"},
         // Ogni carattere mostrato come \UXXXXXXXX, e il «…».
         {forma_errore::non_intero, "1 1 2016 " + Volte("\U000e0041", 33), intero + Volte("\\U000e0041", 32) + "…»\n"},
-        {forma_errore::altra_forma, "1 1 2016 31/12/2016", intero + "31/12/2016»: si scrive 31 12 2016\n"},
-        {forma_errore::ordine, "1 1 2016 12/25/2016", intero + "12/25/2016»" + in_ordine + "\n"},
+        // Le altre forme: 32 caratteri, e l'anno più lungo di una data accettata.
+        {forma_errore::altra_forma, "1 1 2016 " + altra_lunga, intero + altra_lunga + "»: si scrive 17 10 5881389\n"},
+        {forma_errore::ordine, "1 1 2016 " + ordine_lungo, intero + ordine_lungo + "»" + in_ordine + "\n"},
         {forma_errore::anno_breve, "1 1 2016 31/12/999",
          intero + "31/12/999»: si scrive 31 12 e l'anno per intero, perché 999 è l'anno 999\n"},
-        {forma_errore::mese_fuori, "1 1 2016 1 -2147483648 1",
-         seconda + "il mese deve essere tra 1 e 12, non -2147483648\n"},
+        {forma_errore::mese_fuori, "1 1 2016 1 2147483647 1",
+         seconda + "il mese deve essere tra 1 e 12, non 2147483647" + in_ordine + "\n"},
         {forma_errore::lontana, "1 1 2016 -2147483648 12 -2147483648",
          seconda + "-2147483648 12 -2147483648" + ammesse + "\n"},
     };

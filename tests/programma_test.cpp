@@ -230,7 +230,7 @@ TEST(Programma, AttraversoPipe) {
     } casi[] = {
         {"1 1 2016\n1 1 2017\n", {}, 0, risposta + "366\n", ""},
         {"1 1 2017 1 1 2016", {"--aiuto", "1 1 1900"}, 0, risposta + "-366\n", ""},  // argomenti ignorati
-        {"1 13 2016\n", {}, 1, prima, "giorni: prima data: il mese deve essere tra 1 e 12, non 13\n"},
+        {"13 13 2016\n", {}, 1, prima, "giorni: prima data: il mese deve essere tra 1 e 12, non 13\n"},
         {"", {}, 1, prima, "giorni: prima data: l'ingresso è finito prima del giorno\n"},
         {"1 1 2016 1 1 2O17\n",
          {},
@@ -328,7 +328,7 @@ scritture EseguiConIngresso(void (*prepara)()) {
 TEST(Programma, UscitaEdErroriInsieme) {
     int uscita[2];
     ASSERT_EQ(pipe(uscita), 0);
-    const pid_t pid = AvviaCon(-1, uscita[1], uscita[1], {}, [] { IngressoDaPipe("1 1 2016 1 13 2017\n"); });
+    const pid_t pid = AvviaCon(-1, uscita[1], uscita[1], {}, [] { IngressoDaPipe("1 1 2016 13 13 2017\n"); });
     close(uscita[1]);
     EXPECT_EQ(LeggiTutto(uscita[0]),
               std::string(domande) + "\ngiorni: seconda data: il mese deve essere tra 1 e 12, non 13\n");
@@ -792,12 +792,12 @@ TEST(Programma, IlMargineDelTerminale) {
          .schermo = prima + "1 1\r\ngiorni: prima data: l'ingresso è finito prima dell'anno\r\n"},
         {.nome = "Invio", .passi = {{prima, "1 1 2O16\n"}}, .schermo = prima + "1 1 2O16\r\n" + anno},
         {.nome = "ingresso da una pipe",
-         .prepara = [] { IngressoDaPipe("1 13 2016\n"); },
+         .prepara = [] { IngressoDaPipe("13 13 2016\n"); },
          .schermo = prima + "\r\n" + mese},
         {.nome = "errori su /dev/tty",
          .prepara =
              [] {
-                 IngressoDaPipe("1 13 2016\n");
+                 IngressoDaPipe("13 13 2016\n");
                  Apri(2, "/dev/tty", O_WRONLY);
              },
          .schermo = prima + "\r\n" + mese},
@@ -820,7 +820,7 @@ TEST(Programma, IlMargineDelTerminale) {
         {.nome = "uscita su un altro terminale",
          .prepara =
              [] {
-                 IngressoDaPipe("1 13 2016\n");
+                 IngressoDaPipe("13 13 2016\n");
                  int altro = -1;
                  int suo = -1;
                  if (openpty(&altro, &suo, nullptr, nullptr, nullptr) != 0 || dup2(suo, 1) != 1) {
@@ -831,7 +831,7 @@ TEST(Programma, IlMargineDelTerminale) {
         {.nome = "uscita su una pipe",
          .prepara =
              [] {
-                 IngressoDaPipe("1 13 2016\n");
+                 IngressoDaPipe("13 13 2016\n");
                  int uscita[2];
                  if (pipe(uscita) != 0 || dup2(uscita[1], 1) != 1) {
                      _exit(126);
@@ -984,7 +984,7 @@ TEST(Programma, ErroriSuUnAltroTerminaleSenzaControllo) {
     ASSERT_EQ(openpty(&uscita, &uscita_suo, nullptr, nullptr, nullptr), 0);
     const pid_t pid = AvviaCon(-1, uscita_suo, errori_suo, {}, [] {
         setsid();  // nessun terminale di controllo
-        IngressoDaPipe("1 13 2016\n");
+        IngressoDaPipe("13 13 2016\n");
     });
     close(errori_suo);
     close(uscita_suo);
@@ -1012,9 +1012,9 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
     const std::string seconda(seconda_domanda);
     RecitaTutte({
         {.nome = "errore",
-         .in_anticipo = "1 13 2016\necho ciao\n",
+         .in_anticipo = "13 13 2016\necho ciao\n",
          .resto = true,
-         .schermo = "1 13 2016\r\necho ciao\r\n" + prima +
+         .schermo = "13 13 2016\r\necho ciao\r\n" + prima +
                     "\r\ngiorni: prima data: il mese deve essere tra 1 e 12, non 13\r\nin coda: 0\r\n"},
         {.nome = "errore nella seconda data",
          .in_anticipo = "1 1 2016\n1 1 2O17\necho ciao\n",
@@ -1041,9 +1041,9 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
                  Apri(1, "/dev/null", O_WRONLY);
                  Apri(2, "/dev/null", O_WRONLY);
              },
-         .in_anticipo = "1 13 2016\necho ciao\n",
+         .in_anticipo = "13 13 2016\necho ciao\n",
          .resto = true,
-         .schermo = "1 13 2016\r\necho ciao\r\nin coda: 0\r\n"},
+         .schermo = "13 13 2016\r\necho ciao\r\nin coda: 0\r\n"},
         // Con l'uscita altrove: sullo schermo nessuna consegna legge prima ciò che attende.
         {.nome = "risultato, e sulla stessa riga altro testo: è del programma",
          .prepara = [] { Apri(1, "/dev/null", O_WRONLY); },
@@ -1069,7 +1069,7 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
          .schermo = "1 1 2016 1 1 2017 3\r\necho ciao\r\nin coda: 10\r\n",
          .stato = 0},
         {.nome = "ingresso da una pipe",
-         .prepara = [] { IngressoDaPipe("1 13 2016\n"); },
+         .prepara = [] { IngressoDaPipe("13 13 2016\n"); },
          .in_anticipo = "echo ciao\n",
          .resto = true,
          .schermo = "echo ciao\r\n" + prima + "\r\ngiorni: prima data: il mese deve essere tra 1 e 12, non 13\r\n" +
@@ -1126,10 +1126,10 @@ TEST(Programma, DopoUnErroreDaUnFileLaRigaSeguente) {
     char cartella[] = "/tmp/giorni-posizione.XXXXXX";
     ASSERT_NE(mkdtemp(cartella), nullptr);
     const std::string percorso = std::string(cartella) + "/coppie";
-    const std::string lunga = "1 13 2016 " + std::string(5000, '1') + "\n";
+    const std::string lunga = "13 13 2016 " + std::string(5000, '1') + "\n";
     const std::string risposta = std::string(domande) + "Giorni di differenza = 366\n";
     for (const std::string& sbagliata :
-         {std::string("1 13 2016 1 1 2017\n"), std::string("1 1 2016\n1 1 2O17 1\n"), lunga}) {
+         {std::string("13 13 2016 1 1 2017\n"), std::string("1 1 2016\n1 1 2O17 1\n"), lunga}) {
         const int scritto = open(percorso.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ASSERT_GE(scritto, 0);
         ScriviTutto(scritto, sbagliata + "1 1 2016 1 1 2017\n");
@@ -1158,7 +1158,7 @@ TEST(Programma, DopoUnErroreDaUnFileLaRigaSeguente) {
 // può tenerla aperta senza finirla.
 TEST(Programma, DopoUnErroreDaUnaPipeNonSiAttende) {
     const processo p = AvviaConPipe({});
-    ScriviTutto(p.ingresso, "1 13 2016 e il resto, senza a capo");
+    ScriviTutto(p.ingresso, "13 13 2016 e il resto, senza a capo");
     std::string uscita;
     LeggiFinoAllaFine(p.pid, p.uscita, uscita);  // l'uscita si chiude quando il programma finisce
     EXPECT_EQ(Attendi(p.pid), 1);

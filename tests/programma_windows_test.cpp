@@ -107,7 +107,7 @@ TEST(Programma, AttraversoPipe) {
         {"", prima_chiusa, "giorni: prima data: l'ingresso è finito prima del giorno\r\n", 1},
         {"1/1/2017\n", prima_chiusa,
          "giorni: prima data: il giorno deve essere un numero intero, non «1/1/2017»: si scrive 1 1 2017\r\n", 1},
-        {"1 1 2016 1 13 2017", domande + "\r\n", "giorni: seconda data: il mese deve essere tra 1 e 12, non 13\r\n", 1},
+        {"1 1 2016 13 13 2017", domande + "\r\n", "giorni: seconda data: il mese deve essere tra 1 e 12, non 13\r\n", 1},
         {"\x1b[2J 1 2016", prima_chiusa,
          "giorni: prima data: il giorno deve essere un numero intero, non «\\x1b[2J»\r\n", 1},
     };
