@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "contratto.h"
 #include "volte.h"
 
 namespace {
@@ -216,6 +217,118 @@ TEST(Dialogo, GiudizioDiUnaVoce) {
         const campo_letto giudizio = Giudica(c.letta, "prima data: ", c.quale);
         EXPECT_EQ(giudizio.guasto, c.guasto.empty() ? "" : "prima data: " + c.guasto) << c.letta.testo;
         EXPECT_EQ(giudizio.valore, c.valore) << c.letta.testo;
+    }
+}
+
+// Ciò che Dialogo scrive su `ingresso`: lo stato, l'uscita e gli errori.
+struct esecuzione {
+    int stato;
+    std::string uscita;
+    std::string errori;
+};
+
+esecuzione Esegui(const std::string& ingresso) {
+    std::istringstream in(ingresso);
+    std::ostringstream uscita;
+    std::ostringstream errori;
+    const int stato = Dialogo(in, uscita, errori);
+    return {stato, uscita.str(), errori.str()};
+}
+
+// Una data scritta in una forma che i suggerimenti conoscono, e la data che
+// quella forma intende.
+struct scritta {
+    std::string testo;
+    std::int64_t giorno, mese, anno;
+    bool ambigua;  // l'ordine dei campi non si ricava: il mese prima, o con «-» un anno breve
+};
+
+// Ogni suggerimento, ribattuto com'è scritto, dà la data che la forma
+// intendeva; se invece il messaggio dice l'ordine dei campi, la forma è
+// ambigua o la data, scritta come si deve, sarebbe rifiutata.
+TEST(Dialogo, OgniSuggerimentoRibattutoDaLaDataIntesa) {
+    const std::string riferimento = "1 1 2000 ";
+    const std::string nome = "giorni: seconda data: ";
+    const std::string intero = nome + "il giorno deve essere un numero intero, non «";
+    const std::string breve = " e l'anno per intero, perché ";
+    const std::int64_t giorni[] = {0, 1, 9, 10, 12, 13, 29, 31};
+    const std::int64_t mesi[] = {1, 2, 9, 10, 12};
+    const std::int64_t anni[] = {1,    16,    99,    100,     999,     1000,       1900,       2016,
+                                 9999, 10000, 99999, 5881389, 5881390, 2147483647, 99999999999};
+    const auto due = [](std::int64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    std::size_t suggerite = 0;
+    std::size_t in_ordine_date = 0;
+    for (const std::int64_t g : giorni) {
+        for (const std::int64_t m : mesi) {
+            for (const std::int64_t a : anni) {
+                const std::string anno = std::to_string(a);
+                const bool anno_breve = anno.size() < 4;
+                std::vector<scritta> forme;
+                for (const char s : {'/', '.', '-'}) {
+                    for (const std::string& y : {anno, "0" + anno}) {
+                        const bool ambigua = s == '-' && y.size() < 4;
+                        forme.push_back({std::to_string(g) + s + std::to_string(m) + s + y, g, m, a, ambigua});
+                        forme.push_back({due(g) + s + due(m) + s + y, g, m, a, ambigua});
+                    }
+                    // L'anno primo, di quattro cifre o più.
+                    const std::string lungo = std::string(anno_breve ? 4 - anno.size() : 0, '0') + anno;
+                    forme.push_back({lungo + s + due(m) + s + due(g), g, m, a, false});
+                    if (g > 12) {  // il mese prima del giorno: si riconosce solo se il giorno passa 12
+                        forme.push_back({std::to_string(m) + s + std::to_string(g) + s + anno, g, m, a, true});
+                    }
+                }
+                for (const scritta& f : forme) {
+                    const esecuzione e = Esegui(riferimento + f.testo);
+                    const std::string visto = f.testo + ": " + e.errori;
+                    EXPECT_EQ(ControllaContratto(riferimento + f.testo), "") << visto;
+                    const std::string inizio = intero + f.testo + "»";
+                    ASSERT_EQ(e.errori.rfind(inizio, 0), 0U) << visto;
+                    const std::string detto = e.errori.substr(inizio.size());
+                    const std::string intesa =
+                        std::to_string(f.giorno) + " " + std::to_string(f.mese) + " " + std::to_string(f.anno);
+                    const esecuzione attesa = Esegui(riferimento + intesa);
+                    if (detto == in_ordine + "\n"s) {
+                        EXPECT_TRUE(f.ambigua || attesa.stato != 0) << visto;
+                        ++in_ordine_date;
+                        continue;
+                    }
+                    const std::string si_scrive = ": si scrive ";
+                    ASSERT_EQ(detto.rfind(si_scrive, 0), 0U) << visto;
+                    std::string ribattuta = detto.substr(si_scrive.size(), detto.size() - si_scrive.size() - 1);
+                    // Con l'anno breve: giorno e mese, poi l'anno che il messaggio dice preso com'è scritto.
+                    if (const std::size_t b = ribattuta.find(breve); b != std::string::npos) {
+                        ribattuta = ribattuta.substr(0, b) + " " + ribattuta.substr(ribattuta.rfind(' ') + 1);
+                    }
+                    const esecuzione ribattuto = Esegui(riferimento + ribattuta);
+                    EXPECT_EQ(ribattuto.stato, 0) << visto;
+                    EXPECT_EQ(ribattuto.uscita, attesa.uscita) << visto << "ribattuto: " << ribattuta;
+                    EXPECT_FALSE(f.ambigua) << visto;
+                    ++suggerite;
+                }
+            }
+        }
+    }
+    // Entrambi i rami contano: un cambiamento che ne toglie uno non passa in silenzio.
+    EXPECT_GT(suggerite, 1000U);
+    EXPECT_GT(in_ordine_date, 1000U);
+}
+
+// Una data con il mese prima del giorno, separata da spazi: se il mese
+// oltre 12 può essere un giorno e il giorno un mese, l'ordine dei campi.
+TEST(Dialogo, IlMesePrimaDelGiornoConGliSpazi) {
+    for (std::int64_t g = -1; g <= 32; ++g) {
+        for (const std::int64_t m : {0, 1, 12, 13, 25, 31, 32, 99}) {
+            const std::string ingresso = std::to_string(g) + " " + std::to_string(m) + " 2016";
+            const esecuzione e = Esegui(ingresso + " 1 1 2016");
+            EXPECT_EQ(ControllaContratto(ingresso), "") << ingresso;
+            if (m >= 1 && m <= 12) {
+                EXPECT_EQ(e.stato, 0) << ingresso;
+                continue;
+            }
+            const std::string mese = "giorni: prima data: il mese deve essere tra 1 e 12, non " + std::to_string(m);
+            const bool scambiati = m > 12 && g >= 1 && g <= 12;
+            EXPECT_EQ(e.errori, mese + (scambiati ? in_ordine : "") + "\n") << ingresso;
+        }
     }
 }
 
