@@ -10,11 +10,11 @@ namespace {
 // Dopo uno stop: i modi del terminale di nuovo, il cursore dove la shell
 // lo ha lasciato, e la domanda aperta com'era.
 void DopoLoStop(const lettore& l) {
+    if (l.rileggi != nullptr && l.modi != nullptr) {
+        l.rileggi(*l.modi);
+    }
     if (l.sullo_schermo == nullptr) {
         return;
-    }
-    if (l.rileggi != nullptr) {
-        l.rileggi(*l.sullo_schermo);
     }
     DopoLaRipresa(*l.sullo_schermo);
     if (l.aperta == nullptr) {
@@ -22,8 +22,25 @@ void DopoLoStop(const lettore& l) {
     }
     const std::string di_nuovo = Ridisegno(*l.aperta);
     if (l.ridisegna(l.verso, di_nuovo) == static_cast<std::ptrdiff_t>(di_nuovo.size())) {
-        DopoLUscita(*l.sullo_schermo, di_nuovo);
+        DopoIlRidisegno(*l.sullo_schermo, *l.aperta, di_nuovo);
     }
+}
+
+// Si sono letti `letti` dallo schermo: la loro eco, e se la domanda aperta
+// ne ha una parte che lo schermo non ha mostrato.
+void Mostrati(const lettore& l, std::string_view letti) {
+    if (l.sullo_schermo == nullptr) {
+        return;
+    }
+    if (l.aperta != nullptr && l.sullo_schermo->modi.eco_dei_battuti != eco::tutto) {
+        l.aperta->nascosta = true;
+    }
+    DopoLaLettura(*l.sullo_schermo, letti);
+}
+
+bool Invio(char c) {
+    // Senza icrnl l'Invio arriva come \r.
+    return c == '\n' || c == '\r';
 }
 
 }  // namespace
@@ -46,8 +63,7 @@ std::size_t lettore::LeggiLaRiga() {
     }
     while (true) {
         const std::size_t restano = in_attesa(sorgente);
-        // Senza icrnl l'Invio arriva come \r.
-        if (restano == 0 || (egptr() > eback() && (egptr()[-1] == '\n' || egptr()[-1] == '\r'))) {
+        if (restano == 0 || (egptr() > eback() && Invio(egptr()[-1]))) {
             return restano;
         }
         // Il blocco è pieno: ciò che è già letto si lascia.
@@ -66,10 +82,24 @@ std::size_t lettore::LeggiLaRiga() {
         if (letti <= 0) {
             return restano;
         }
-        if (sullo_schermo != nullptr) {
-            DopoLaLettura(*sullo_schermo, std::string_view(fine, 1));
-        }
+        Mostrati(*this, std::string_view(fine, 1));
         setg(eback(), gptr(), fine + 1);
+    }
+}
+
+void lettore::FinoAllInvio() {
+    if (modi == nullptr || modi->canonico) {
+        (void)LeggiLaRiga();
+        return;
+    }
+    // Il byte che ha chiuso la sesta voce è l'ultimo prelevato; dopo, ciò che
+    // si batte arriva un byte alla volta, e un prelievo lo attende.
+    char battuto = egptr() > eback() ? egptr()[-1] : '\n';
+    while (!Invio(battuto)) {
+        if (leggi(sorgente, &battuto, 1) != 1) {
+            return;
+        }
+        Mostrati(*this, std::string_view(&battuto, 1));
     }
 }
 
@@ -106,9 +136,7 @@ lettore::int_type lettore::underflow() {
         }
         return traits_type::eof();
     }
-    if (sullo_schermo != nullptr) {
-        DopoLaLettura(*sullo_schermo, std::string_view(blocco, static_cast<std::size_t>(letti)));
-    }
+    Mostrati(*this, std::string_view(blocco, static_cast<std::size_t>(letti)));
     setg(blocco, blocco, blocco + letti);
     return traits_type::to_int_type(blocco[0]);
 }

@@ -53,12 +53,14 @@ struct lettore : std::streambuf {
     attesa in_attesa = nullptr;  // se l'ingresso è un terminale
     std::ios* flusso = nullptr;
     schermo* sullo_schermo = nullptr;  // lo schermo, se ciò che si legge vi compare
-    // Dopo uno stop rilegge i modi del terminale, che la shell può aver
-    // cambiato; nullo se non si può.
-    void (*rileggi)(schermo& s) = nullptr;
+    // I modi del terminale da cui si legge (schermo.h), nullo se non lo è;
+    // dopo uno stop si rileggono con `rileggi`, se non è nullo.
+    modi_terminale* modi = nullptr;
+    void (*rileggi)(modi_terminale& m) = nullptr;
     // Dopo uno stop la domanda aperta si consegna di nuovo allo schermo con
-    // `ridisegna`, a `verso`; nullo se non si mostra di nuovo.
-    const domanda_aperta* aperta = nullptr;
+    // `ridisegna`, a `verso`; nullo se non si mostra di nuovo. Il lettore vi
+    // segna se ciò che ne legge si è battuto senza eco.
+    domanda_aperta* aperta = nullptr;
     consegna ridisegna = nullptr;
     void* verso = nullptr;
     char blocco[4096] = {};
@@ -82,6 +84,11 @@ struct lettore : std::streambuf {
     // Restituisce quanti byte attendono ancora: più di 0 solo se un
     // prelievo non è riuscito.
     std::size_t VuotaLAttesa() const;
+
+    // Dopo il risultato: il resto della riga battuta è del programma. In
+    // modo canonico è già tutto in attesa (LeggiLaRiga); fuori, si batte
+    // ancora, e si preleva fino al suo Invio, attendendolo.
+    void FinoAllInvio();
 
     int_type underflow() override;
 };

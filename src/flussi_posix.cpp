@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <chrono>
 #include <cstdint>
 
 #include "flussi.h"
@@ -107,12 +108,39 @@ bool Elaborato(int fd) {
     return (modi.c_oflag & elaborazione) == elaborazione;
 }
 
+// Fuori dal modo canonico, con stty min oltre 1 e stty time 0, poll(2) dice
+// pronto solo quando attendono VMIN byte, mentre una lettura di un byte
+// torna appena ce n'è uno: lì si attende leggendo, con SIGCONT sbloccato.
+bool PollAttendeDiPiu(const descrittore& d) {
+    return d.modi != nullptr && !d.modi->canonico && d.modi->minimo > 1 && d.modi->tempo == 0;
+}
+
+// Fuori dal modo canonico una lettura di 0 byte da un terminale non è la
+// fine: con stty min 0 non ha trovato nulla.
+bool ZeroNonEFine(const descrittore& d) {
+    return d.modi != nullptr && !d.modi->canonico;
+}
+
+// Dopo una lettura di 0 byte fuori dal modo canonico attende che arrivi
+// qualcosa (con VMIN 0 poll(2) lo dice dal primo byte): 1 se si può leggere
+// di nuovo, anche dopo un'attesa interrotta, 0 se il terminale è chiuso
+// (POLLHUP), -1 se l'attesa non riesce.
+int AttendiDopoZero(const descrittore& d) {
+    pollfd p{d.fd, POLLIN, 0};
+    const int pronti = d.alla_ripresa ? d.chiamate->attendi_segnali(&p, 1, nullptr, &maschera_attesa)
+                                      : d.chiamate->attendi(&p, 1, -1);
+    if (pronti < 0) {
+        return errno == EINTR ? 1 : -1;
+    }
+    return (p.revents & POLLHUP) != 0 ? 0 : 1;
+}
+
 // Con la ripresa da segnalare si attende che `d` sia pronto con SIGCONT
 // sbloccato solo nell'attesa: se arriva dopo il controllo della ripresa,
 // l'attesa finisce subito. 1 se si può leggere, 0 se l'attesa è stata
 // interrotta, -1 se non è riuscita.
 int PrimaDiLeggere(const descrittore& d) {
-    if (!d.alla_ripresa) {
+    if (!d.alla_ripresa || PollAttendeDiPiu(d)) {
         return 1;
     }
     pollfd p{d.fd, POLLIN, 0};
@@ -170,6 +198,13 @@ std::ptrdiff_t Preleva(void* sorgente, char* blocco, std::size_t capienza) {
             }
         }
         const ssize_t letti = LeggiDopoLAttesa(d, blocco, capienza);
+        if (letti == 0 && ZeroNonEFine(d)) {
+            const int ancora = AttendiDopoZero(d);
+            if (ancora <= 0) {
+                return ancora;
+            }
+            continue;
+        }
         if (letti >= 0) {
             return letti;
         }
@@ -217,11 +252,26 @@ std::size_t InAttesa(const void* sorgente) {
 // Un processo sullo sfondo che scarta l'ingresso del terminale sarebbe
 // fermato (SIGTTOU), e quell'ingresso non è suo. Da una pipe o da un file
 // tcgetpgrp non riesce: senza errori non serve chiederlo all'avvio.
+// tcflush toglie anche la riga canonica battuta a metà: i modi non cambiano.
 void Scarta(const void* ingresso) {
     const int fd = static_cast<const descrittore*>(ingresso)->fd;
-    if (tcgetpgrp(fd) == getpgrp()) {
-        (void)tcflush(fd, TCIFLUSH);
+    if (tcgetpgrp(fd) != getpgrp()) {
+        return;
     }
+    const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(scarto_massimo_ms);
+    while (true) {
+        (void)tcflush(fd, TCIFLUSH);
+        // Arriva altro prima della pausa? Con stty min oltre 1 poll(2)
+        // attende VMIN byte: quanti ne attendono lo dice FIONREAD.
+        pollfd p{fd, POLLIN, 0};
+        const bool pronto = poll(&p, 1, pausa_scarto_ms) > 0 && (p.revents & POLLHUP) == 0;
+        int quanti = 0;
+        if ((!pronto && (ioctl(fd, FIONREAD, &quanti) != 0 || quanti <= 0)) || std::chrono::steady_clock::now() > fine) {
+            break;
+        }
+    }
+    // Ciò che è arrivato durante l'ultima pausa senza un Invio.
+    (void)tcflush(fd, TCIFLUSH);
 }
 
 namespace {
@@ -242,8 +292,9 @@ flussi_sullo_schermo SulloSchermo() {
     flussi_sullo_schermo visti;
     termios modi = {};
     visti.terminale = tcgetattr(0, &modi) == 0;
-    visti.canonico = visti.terminale && (modi.c_lflag & static_cast<tcflag_t>(ICANON)) != 0;
-    visti.un_byte = visti.canonico || (visti.terminale && modi.c_cc[VMIN] <= 1);
+    visti.modi.canonico = visti.terminale && (modi.c_lflag & static_cast<tcflag_t>(ICANON)) != 0;
+    visti.modi.minimo = modi.c_cc[VMIN];
+    visti.modi.tempo = modi.c_cc[VTIME];
     struct stat ingresso = {};
     visti.file = fstat(0, &ingresso) == 0 && S_ISREG(ingresso.st_mode);
     // L'uscita sola su un terminale non ha un cursore da seguire: vi compare
@@ -261,9 +312,9 @@ flussi_sullo_schermo SulloSchermo() {
     visti.uscita = StessoTerminale(1, schermo);
     visti.errori = StessoTerminale(2, schermo);
     if (visti.ingresso) {
-        visti.eco_dei_battuti = Eco(modi.c_lflag);
+        visti.modi.eco_dei_battuti = Eco(modi.c_lflag);
     }
-    visti.elaborato = Elaborato(fd);
+    visti.modi.elaborato = Elaborato(fd);
     return visti;
 }
 
@@ -280,11 +331,26 @@ void SegnalaLaRipresa() {
     (void)sigaction(SIGCONT, &azione, nullptr);
 }
 
-void RileggiLoSchermo(schermo& s) {
-    const flussi_sullo_schermo visti = SulloSchermo();
-    s.elaborato = visti.elaborato;
-    s.eco_dei_battuti = visti.eco_dei_battuti;
-    s.canonico = visti.canonico;
+void RileggiIModi(modi_terminale& m) {
+    m = SulloSchermo().modi;
+}
+
+void AttendiIlPrimoPiano(const descrittore& d) {
+    // Da un terminale che non è quello di controllo tcgetpgrp non riesce:
+    // primo piano e sfondo non ci sono.
+    for (pid_t primo = tcgetpgrp(d.fd); primo != -1 && primo != getpgrp(); primo = tcgetpgrp(d.fd)) {
+        // SIGCONT sbloccato solo qui: se arriva, il processo si era fermato.
+        continuato = 0;
+        sigset_t fuori;
+        (void)sigprocmask(SIG_SETMASK, &maschera_attesa, &fuori);
+        (void)kill(0, SIGTTIN);
+        (void)sigprocmask(SIG_SETMASK, &fuori, nullptr);
+        const bool fermato = continuato != 0;
+        continuato = 0;
+        if (!fermato) {
+            return;
+        }
+    }
 }
 
 void Restituisci(const void* ingresso, std::size_t non_usati) {

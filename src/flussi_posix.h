@@ -37,6 +37,8 @@ struct descrittore {
     // piano (SIGCONT, con SegnalaLaRipresa). Attende allora con
     // attendi_segnali, e legge solo ciò che è pronto.
     bool alla_ripresa = false;
+    // I modi, se è il terminale dell'ingresso (schermo.h): come leggerlo.
+    const modi_terminale* modi = nullptr;
 };
 
 // Da qui in poi un SIGCONT interrompe le attese di un prelievo, che dice
@@ -45,7 +47,18 @@ struct descrittore {
 // controllo della ripresa e l'attesa non si perde.
 void SegnalaLaRipresa();
 
-// Un prelievo (flussi.h) da `sorgente`, un descrittore: una sola lettura riuscita.
+// Prima della prima domanda: un processo avviato sullo sfondo del suo
+// terminale (giorni &) si ferma come lo fermerebbe la lettura (SIGTTIN),
+// finché non è in primo piano; lì non scrive nulla, e fg lo riprende con un
+// SIGCONT anche nelle shell che non lo mandano a un processo che non è
+// fermo. Se il segnale non lo ferma (ignorato, o il gruppo è orfano) va
+// avanti. Precondizione: SegnalaLaRipresa è già stata chiamata.
+void AttendiIlPrimoPiano(const descrittore& d);
+
+// Un prelievo (flussi.h) da `sorgente`, un descrittore: una sola lettura
+// riuscita. Da un terminale fuori dal modo canonico non attende mai ciò che
+// è già arrivato, con ogni VMIN e VTIME, e 0 byte non sono la fine
+// dell'ingresso: la fine è solo un terminale chiuso.
 std::ptrdiff_t Preleva(void* sorgente, char* blocco, std::size_t capienza);
 
 // Una consegna (flussi.h) a `destinazione`, un descrittore: scrive tutto,
@@ -65,34 +78,36 @@ void Restituisci(const void* ingresso, std::size_t non_usati);
 // domande, se ce n'è uno; se no quello dello standard error. Ogni
 // descrittore si interroga una volta sola.
 struct flussi_sullo_schermo {
-    bool c_e = false;                    // c'è uno schermo
-    bool errori = false;                 // lo standard error è lo schermo
-    bool ingresso = false;               // lo standard input è lo schermo
-    bool uscita = false;                 // lo standard output è lo schermo
-    eco eco_dei_battuti = eco::nessuna;  // che cosa lo schermo mostra di ciò che si batte
-    bool terminale = false;              // lo standard input è un terminale
-    bool canonico = false;               // lo standard input è un terminale in modo canonico
-    // Dallo standard input, un terminale, si può leggere un byte alla volta:
-    // in modo canonico, o con VMIN al più 1.
-    bool un_byte = false;
-    bool file = false;      // lo standard input è un file, di cui si può spostare la posizione
-    bool elaborato = true;  // lo schermo trasforma \n in \r\n
+    bool c_e = false;        // c'è uno schermo
+    bool errori = false;     // lo standard error è lo schermo
+    bool ingresso = false;   // lo standard input è lo schermo
+    bool uscita = false;     // lo standard output è lo schermo
+    bool terminale = false;  // lo standard input è un terminale
+    bool file = false;       // lo standard input è un file, di cui si può spostare la posizione
+    // I modi: del terminale dell'ingresso, e l'elaborazione dell'uscita
+    // dello schermo; l'eco è nessuna se l'ingresso non è lo schermo.
+    modi_terminale modi = {.eco_dei_battuti = eco::nessuna, .canonico = false};
 };
 flussi_sullo_schermo SulloSchermo();
 
-// Dopo uno stop la shell ha ridato il terminale nei suoi modi: `s` prende
-// di nuovo da SulloSchermo l'eco, il modo canonico e l'elaborazione
-// dell'uscita. Ha la forma di schermo::rileggi.
-void RileggiLoSchermo(schermo& s);
+// Dopo uno stop la shell ha ridato il terminale nei suoi modi, che forse
+// non sono quelli di prima: `m` li prende di nuovo da SulloSchermo. Ha la
+// forma di flussi_standard::rileggi.
+void RileggiIModi(modi_terminale& m);
 
 // Quanti byte attendono di essere letti da `sorgente`, un descrittore di un
-// terminale: in modo canonico solo le righe già chiuse da Invio; 0 se non
-// si sa.
+// terminale: in modo canonico solo le righe già consegnate, da Invio o da
+// Ctrl-D; 0 se non si sa.
 std::size_t InAttesa(const void* sorgente);
 
 // Scarta ciò che si è battuto su `ingresso`, un descrittore, e non è stato
-// letto: solo da un terminale e in primo piano.
+// letto: solo da un terminale e in primo piano. Anche una riga canonica
+// battuta a metà, che il programma non vede; e ciò che arriva ancora senza
+// una pausa di `pausa_scarto_ms` (un testo incollato arriva a pezzi), per
+// al più `scarto_massimo_ms`.
 void Scarta(const void* ingresso);
+inline constexpr int pausa_scarto_ms = 200;
+inline constexpr int scarto_massimo_ms = 3000;
 
 // Le chiamate vere del sistema.
 extern const chiamate_posix del_sistema;

@@ -18,6 +18,7 @@ int DialogoSu(const flussi_standard& flussi) {
     scrittore sbagli(flussi.scrivi_errori, flussi.errori);
     dentro.in_attesa = flussi.in_attesa;
     dentro.sullo_schermo = flussi.ingresso_sullo_schermo ? flussi.lo_schermo : nullptr;
+    dentro.modi = flussi.modi;
     dentro.rileggi = flussi.rileggi;
     fuori.sullo_schermo = flussi.uscita_sullo_schermo ? flussi.lo_schermo : nullptr;
     fuori.prima = a_capo::dopo_battuto;
@@ -57,7 +58,7 @@ int DialogoSu(const flussi_standard& flussi) {
         }
         // Ciò che si è battuto sulla riga della sesta voce era per il
         // programma: la shell non lo esegue.
-        (void)dentro.LeggiLaRiga();
+        dentro.FinoAllInvio();
         return stato;
     }
     // Ogni riga che l'uscita ha cominciato finisce, anche la domanda che

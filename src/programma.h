@@ -31,8 +31,11 @@ struct flussi_standard {
     // lette (flussi.h, `ripreso`). Precondizione: l'ingresso e l'uscita
     // sono sullo schermo.
     bool domanda_alla_ripresa = false;
-    // Dopo uno stop rilegge i modi dello schermo (schermo.h).
-    void (*rileggi)(schermo& s) = nullptr;
+    // I modi del terminale dell'ingresso, se lo è (schermo.h): il record
+    // che lo schermo e il prelievo usano; dopo uno stop si rileggono con
+    // `rileggi`.
+    modi_terminale* modi = nullptr;
+    void (*rileggi)(modi_terminale& m) = nullptr;
     // Quanti byte chiede ogni prelievo; 0 per un buffer intero.
     std::size_t per_prelievo = 0;
     // Quanti byte attendono, se l'ingresso è un terminale: dopo la sesta

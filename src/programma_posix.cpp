@@ -9,13 +9,14 @@
 flussi_standard FlussiPosix(descrittori_standard& d, const flussi_sullo_schermo& visti,
                             const chiamate_posix* chiamate) {
     const bool domande_sullo_schermo = visti.ingresso && visti.uscita;
-    d.ingresso = {0, chiamate, domande_sullo_schermo};
+    // Un solo record dei modi, nello schermo: lo leggono lo schermo e il
+    // prelievo, e dopo uno stop si rilegge lì.
+    d.lo_schermo = {};
+    d.lo_schermo.modi = visti.modi;
+    modi_terminale* const modi = visti.terminale ? &d.lo_schermo.modi : nullptr;
+    d.ingresso = {0, chiamate, domande_sullo_schermo, modi};
     d.uscita = {1, chiamate};
     d.errori = {2, chiamate};
-    d.lo_schermo = {};
-    d.lo_schermo.elaborato = visti.elaborato;
-    d.lo_schermo.eco_dei_battuti = visti.eco_dei_battuti;
-    d.lo_schermo.canonico = visti.canonico;
     return {
         .leggi = Preleva,
         .ingresso = &d.ingresso,
@@ -28,12 +29,13 @@ flussi_standard FlussiPosix(descrittori_standard& d, const flussi_sullo_schermo&
         .uscita_sullo_schermo = visti.uscita,
         .errori_sullo_schermo = visti.errori,
         .domanda_alla_ripresa = domande_sullo_schermo,
-        .rileggi = visti.ingresso ? RileggiLoSchermo : nullptr,
+        .modi = modi,
+        .rileggi = visti.terminale ? RileggiIModi : nullptr,
         // Da un terminale, in ogni modo, un byte alla volta: ciò che segue
         // la riga dell'ultima voce resta alla shell, comunque il terminale
-        // lo consegni. Con stty min oltre 1 una lettura non dà meno di VMIN
-        // byte: lì si legge ciò che dà.
-        .per_prelievo = visti.un_byte ? 1U : 0U,
+        // lo consegni. Una lettura di un byte torna appena ce n'è uno, con
+        // ogni VMIN.
+        .per_prelievo = visti.terminale ? 1U : 0U,
         .in_attesa = visti.terminale ? InAttesa : nullptr,
         .chiudi_uscita = Chiudi,
         .restituisci = visti.file ? Restituisci : nullptr,
@@ -46,6 +48,7 @@ int DialogoStandard() {
     const flussi_standard flussi = FlussiPosix(d, SulloSchermo(), &del_sistema);
     if (flussi.domanda_alla_ripresa) {
         SegnalaLaRipresa();
+        AttendiIlPrimoPiano(d.ingresso);
     }
     return DialogoSu(flussi);
 }

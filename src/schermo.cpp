@@ -32,13 +32,13 @@ std::string_view Mostrato(std::string_view letti, eco eco_dei_battuti) {
 
 // L'eco di `letti`. Quella di \r è ^M (ECHOCTL, il predefinito): solo \n va a capo.
 void Eco(schermo& s, std::string_view letti) {
-    const std::string_view visto = Mostrato(letti, s.eco_dei_battuti);
+    const std::string_view visto = Mostrato(letti, s.modi.eco_dei_battuti);
     if (visto.empty()) {
         return;
     }
     if (!visto.ends_with('\n')) {
         s.dove = cursore::dopo_battuto;
-    } else if (s.elaborato) {
+    } else if (s.modi.elaborato) {
         s.dove = cursore::al_margine;
     } else if (visto.find_first_not_of('\n') == std::string_view::npos) {
         s.dove = DopoGliInvii(s.dove);
@@ -62,7 +62,7 @@ bool VaACapo(a_capo prima, cursore dove) {
 }  // namespace
 
 void DopoLUscita(schermo& s, std::string_view consegnato) {
-    if (consegnato.ends_with(s.elaborato ? "\n" : "\r\n")) {
+    if (consegnato.ends_with(s.modi.elaborato ? "\n" : "\r\n")) {
         s.dove = cursore::al_margine;
     } else {
         s.dove = consegnato.ends_with('\n') ? cursore::sotto : cursore::dopo_uscita;
@@ -80,11 +80,11 @@ void DopoLaLettura(schermo& s, std::string_view letti) {
 // In modo canonico ciò che attende sono righe intere: se se n'è aggiunta
 // qualcuna, il cursore è dopo il suo Invio, se lo schermo lo mostra.
 void DopoLaCoda(schermo& s, std::size_t in_attesa) {
-    if (s.canonico && in_attesa > s.gia_mostrati && s.eco_dei_battuti != eco::nessuna) {
-        if (s.elaborato) {
+    if (s.modi.canonico && in_attesa > s.gia_mostrati && s.modi.eco_dei_battuti != eco::nessuna) {
+        if (s.modi.elaborato) {
             s.dove = cursore::al_margine;
         } else {
-            s.dove = s.eco_dei_battuti == eco::solo_a_capo ? DopoGliInvii(s.dove) : cursore::sotto;
+            s.dove = s.modi.eco_dei_battuti == eco::solo_a_capo ? DopoGliInvii(s.dove) : cursore::sotto;
         }
     }
     s.gia_mostrati = in_attesa;
@@ -92,6 +92,22 @@ void DopoLaCoda(schermo& s, std::size_t in_attesa) {
 
 void DopoLaRipresa(schermo& s) {
     s.dove = cursore::al_margine;
+}
+
+namespace {
+
+// Il ridisegno mostra le voci battute: il cursore le segue, come la loro eco.
+bool ConIBattuti(const domanda_aperta& aperta) {
+    return !aperta.nascosta && !(aperta.voci.empty() && aperta.in_lettura.empty());
+}
+
+}  // namespace
+
+void DopoIlRidisegno(schermo& s, const domanda_aperta& aperta, std::string_view consegnato) {
+    DopoLUscita(s, consegnato);
+    if (ConIBattuti(aperta)) {
+        s.dove = cursore::dopo_battuto;
+    }
 }
 
 void DopoLInvioDellaConsole(schermo& s) {
@@ -108,7 +124,7 @@ std::string_view Margine(const schermo& s) {
         case cursore::dopo_battuto:
             break;
     }
-    return s.elaborato ? "\n" : "\r\n";
+    return s.modi.elaborato ? "\n" : "\r\n";
 }
 
 std::string PerLoSchermo(const schermo& s, a_capo prima, std::string_view dati) {
@@ -116,7 +132,7 @@ std::string PerLoSchermo(const schermo& s, a_capo prima, std::string_view dati) 
     if (VaACapo(prima, s.dove)) {
         con = Margine(s);
     }
-    if (s.elaborato) {
+    if (s.modi.elaborato) {
         return con.append(dati);
     }
     con.reserve(con.size() + dati.size() + 2);
@@ -136,5 +152,9 @@ std::string Ridisegno(const domanda_aperta& aperta) {
     if (aperta.domanda.empty()) {
         return {};
     }
-    return "\r" + std::string(aperta.domanda) + aperta.voci + Mostra(aperta.in_lettura);
+    std::string di_nuovo = "\r" + std::string(aperta.domanda);
+    if (ConIBattuti(aperta)) {
+        di_nuovo += aperta.voci + Mostra(aperta.in_lettura);
+    }
+    return di_nuovo;
 }

@@ -43,9 +43,11 @@ enum class a_capo : std::uint8_t {
     sempre         // se il cursore non è già al margine
 };
 
-struct schermo {
-    // Lo cambiano soltanto gli eventi qui sotto.
-    cursore dove = cursore::al_margine;
+// I modi del terminale dell'ingresso, come sono adesso: un solo record,
+// letto all'avvio e dopo ogni stop (flussi_posix.h, RileggiIModi). Da lui,
+// quando servono, come si legge (flussi_posix.cpp), che cosa mostra l'eco e
+// dov'è il margine (qui); nessuno ne tiene una copia.
+struct modi_terminale {
     // Il terminale trasforma \n in \r\n; se no (modo raw) il margine si
     // raggiunge con \r\n.
     bool elaborato = true;
@@ -53,6 +55,17 @@ struct schermo {
     // L'ingresso è in modo canonico: ciò che attende di essere letto sono
     // righe intere, chiuse da Invio (o consegnate da Ctrl-D).
     bool canonico = true;
+    // Fuori dal modo canonico (stty min, stty time): con `minimo` oltre 1 e
+    // `tempo` 0 poll(2) dice pronto solo quando attendono `minimo` byte, e
+    // con `minimo` 0 una lettura che non trova nulla dà 0 byte.
+    unsigned char minimo = 1;
+    unsigned char tempo = 0;
+};
+
+struct schermo {
+    // Lo cambiano soltanto gli eventi qui sotto.
+    cursore dove = cursore::al_margine;
+    modi_terminale modi;
     // Byte in attesa all'ultima uscita sullo schermo: la loro eco è venuta
     // prima, e leggerli non sposta il cursore.
     std::size_t gia_mostrati = 0;
@@ -67,6 +80,9 @@ struct domanda_aperta {
     std::string voci;
     // I byte letti della voce che non è ancora finita.
     std::string in_lettura;
+    // Qualcosa di ciò che se ne è letto si è battuto senza eco: lo schermo
+    // non l'ha mostrato, e non lo mostra il ridisegno.
+    bool nascosta = false;
 };
 
 // Gli eventi che spostano il cursore. «Raw» è senza elaborazione
@@ -91,6 +107,9 @@ struct domanda_aperta {
 //                                             | sposta più il cursore
 //   DopoLaRipresa, fg dopo uno stop           | al_margine, dove la shell
 //                                             | ha lasciato la sua riga
+//   DopoIlRidisegno, la domanda di nuovo:     |
+//     con le voci battute                     | dopo_battuto
+//     senza                                   | dopo_uscita
 //   DopoLInvioDellaConsole, Windows chiude    | al_margine
 //   con l'Invio la riga del Ctrl-Z            |
 //
@@ -113,6 +132,9 @@ void DopoLaCoda(schermo& s, std::size_t in_attesa);
 // Il processo riprende in primo piano dopo uno stop.
 void DopoLaRipresa(schermo& s);
 
+// Lo schermo ha mostrato `consegnato`, il Ridisegno di `aperta`.
+void DopoIlRidisegno(schermo& s, const domanda_aperta& aperta, std::string_view consegnato);
+
 // La console di Windows ha mostrato l'Invio della riga che finisce l'ingresso.
 void DopoLInvioDellaConsole(schermo& s);
 
@@ -126,5 +148,6 @@ std::string PerLoSchermo(const schermo& s, a_capo prima, std::string_view dati);
 
 // La domanda aperta com'era sullo schermo, dal margine: il testo della
 // domanda, poi le voci lette, poi la voce a metà come la mostra una riga
-// d'errore. Vuoto se nessuna domanda attende.
+// d'errore; se qualcosa se n'è battuto senza eco, la domanda sola. Vuoto se
+// nessuna domanda attende.
 std::string Ridisegno(const domanda_aperta& aperta);

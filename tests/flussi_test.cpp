@@ -114,8 +114,8 @@ std::size_t InCodaFinta(const void* sorgente) {
 // sull'uscita, e restituisce come è stato consegnato.
 std::string UltimaConsegna(const terminale_finto& t, bool sugli_errori, const std::string& testo) {
     schermo lo_schermo;
-    lo_schermo.elaborato = t.elaborato;
-    lo_schermo.eco_dei_battuti = t.eco_dei_battuti;
+    lo_schermo.modi.elaborato = t.elaborato;
+    lo_schermo.modi.eco_dei_battuti = t.eco_dei_battuti;
     destinazione_finta uscita_finta;
     destinazione_finta errori_finti;
     // Le righe già in coda arrivano prima della domanda, le altre dopo.
@@ -245,7 +245,7 @@ TEST(Lettore, UnByteAllaVoltaEDopoUnaRipresa) {
     destinazione_finta d;
     schermo lo_schermo;
     lo_schermo.dove = cursore::dopo_battuto;
-    const domanda_aperta aperta{"Prima data (gg mm aaaa): ", "1 1 ", "20\x1b[2J"};
+    domanda_aperta aperta{"Prima data (gg mm aaaa): ", "1 1 ", "20\x1b[2J"};
     lettore dentro(
         [](void* s, char* blocco, std::size_t capienza) -> std::ptrdiff_t {
             auto& sc = *static_cast<sorgente_con_ripresa*>(s);

@@ -368,11 +368,10 @@ esito Esegui(const prova_posix& prova) {
         .errori = p.terminale,
         .ingresso = da_schermo,
         .uscita = CEUnoSchermo() && p.uscita_sullo_schermo,
-        .eco_dei_battuti = da_schermo ? p.eco_dei_battuti : eco::nessuna,
         .terminale = p.da_terminale,
-        .canonico = p.da_terminale && p.canonico,
-        .un_byte = p.da_terminale,
-        .elaborato = p.elaborato,
+        .modi = {.elaborato = p.elaborato,
+                 .eco_dei_battuti = da_schermo ? p.eco_dei_battuti : eco::nessuna,
+                 .canonico = p.da_terminale && p.canonico},
     };
     descrittori_standard d{};
     flussi_standard flussi = FlussiPosix(d, visti, &finte);
