@@ -15,61 +15,11 @@
 
 #include "data.h"
 #include "mostra.h"
+#include "testi.h"
 
 namespace {
 
-// ----- I testi -----
-
-// Le due date, nell'ordine in cui si chiedono: la domanda, e il nome con
-// cui le chiama un messaggio.
-struct testi_data {
-    const char* domanda;
-    const char* nome;
-};
-constexpr testi_data testi_date[2] = {
-    {"Prima data (gg mm aaaa): ", "prima data: "},
-    {"Seconda data (gg mm aaaa): ", "seconda data: "},
-};
-constexpr const char* risposta = "Giorni di differenza = ";
-
-constexpr const char* errore_lettura = "impossibile leggere lo standard input";
-constexpr const char* errore_scrittura = "impossibile scrivere sullo standard output";
-constexpr const char* finito = "l'ingresso è finito prima ";
-constexpr const char* non_intero = " deve essere un numero intero, non «";
-constexpr const char* si_scrive = ": si scrive ";
-// Per una data in un'altra forma che riscritta non sarebbe quella che si
-// intende: il mese non è tra 1 e 12, come con il mese prima del giorno
-// (12/25/2016), o il giorno passa 31, come con l'anno di due cifre prima
-// (99-12-31), o con «-» l'anno ha meno di quattro cifre e può essere il
-// primo (16-12-25), o la data riscritta sarebbe rifiutata (1/1/5881390).
-// Anche per un mese oltre 12 dopo un giorno che può essere un mese (12 25
-// 2016). L'anno si scrive per intero: 16 sarebbe l'anno 16.
-constexpr const char* in_ordine =
-    ": si scrivono giorno, mese (da 1 a 12) e anno per intero, in quest'ordine, separati da spazi";
-// Per un anno di meno di quattro cifre, dopo giorno e mese: riscritto com'è
-// sarebbe un altro anno (16 è l'anno 16), e quale si intende non si sa.
-constexpr const char* anno_intero = " e l'anno per intero, perché ";
-constexpr const char* e_l_anno = " è l'anno ";
-// Le date accettate sono quelle il cui numero del giorno sta in int32.
-constexpr const char* data_lontana = " non è ";
-constexpr const char* ammesse = "tra 15 3 -5877590 e 17 10 5881389";
-
-// I testi di ogni campo, nell'ordine dei campi: chi è («il mese deve …»),
-// prima di che cosa l'ingresso è finito («prima del mese»), e che cosa sta
-// prima e dopo un valore fuori dal suo intervallo.
-struct testi_campo {
-    const char* soggetto;
-    const char* complemento;
-    const char* prima_del_valore;
-    const char* dopo_il_valore;
-};
-constexpr testi_campo testi_campi[3] = {
-    {"il giorno", "del giorno", "il giorno deve essere tra -2147483648 e 2147483647, non ", ""},
-    {"il mese", "del mese", "il mese deve essere tra 1 e 12, non ", ""},
-    {"l'anno", "dell'anno", "l'anno ",
-     " è troppo lontano dal 1900: le date ammesse sono tra 15 3 -5877590 e 17 10 5881389"},
-};
-static_assert(std::string_view(testi_campi[2].dopo_il_valore).ends_with(ammesse));
+using namespace testi;
 
 constexpr campo campi[3] = {campo::giorno, campo::mese, campo::anno};
 
@@ -98,11 +48,7 @@ constexpr std::size_t int32_positivo_scritto = 10;  // "2147483647"
 constexpr std::size_t Lunghezza(const char* testo) {
     return std::char_traits<char>::length(testo);
 }
-constexpr const char* programma = "giorni: ";
 constexpr std::size_t int32_scritto = 11;  // "-2147483648"
-// Gli zeri iniziali che un numero mostrato conta, scritti: più di `mostrati`.
-constexpr const char* dopo_gli_zeri = " (dopo ";
-constexpr const char* zeri_contati[2] = {" zero)", " zeri)"};
 // Un numero che non sta in 32 bit è di soli segno e cifre: un byte per
 // carattere; dopo, forse, quanti zeri iniziali ha.
 constexpr std::size_t numero_mostrato_massimo = mostrati + Lunghezza("…") + Lunghezza(dopo_gli_zeri) +
@@ -353,7 +299,8 @@ data_letta LeggiData(std::istream& ingresso, const char* nome, domanda_aperta* a
         case esito::mese_fuori: {
             // Un mese oltre 12 dopo un giorno che può essere un mese: forse il mese è prima.
             const bool scambiati = d.mese > 12 && d.giorno >= 1 && d.giorno <= 12;
-            return {d, nome + (Testi(campo::mese).prima_del_valore + std::to_string(d.mese)) + (scambiati ? in_ordine : "")};
+            return {d, nome + (Testi(campo::mese).prima_del_valore + std::to_string(d.mese)) +
+                           (scambiati ? in_ordine : "")};
         }
         case esito::lontana:
             break;
@@ -377,7 +324,7 @@ std::string MostraNumero(const voce& letta) {
 // La riga intera esce con una sola scrittura, così non si mescola a quelle
 // di altri processi sullo stesso terminale o registro.
 int Segnala(std::ostream& errori, const std::string& messaggio) {
-    const std::string riga = "giorni: " + messaggio + "\n";
+    const std::string riga = programma + messaggio + "\n";
     errori.write(riga.data(), static_cast<std::streamsize>(riga.size()));
     errori.flush();
     return 1;
@@ -391,15 +338,15 @@ bool Scrivi(std::ostream& uscita, const char* testo) {
 }  // namespace
 
 campo_letto Giudica(const voce& letta, const char* nome, campo quale) {
-    const testi_campo& testi = Testi(quale);
+    const testi_campo& del_campo = Testi(quale);
     if (!letta.numero || letta.cifre == 0) {
         // Chi scrive una data in un'altra forma la scrive al posto del giorno.
         const std::string come = quale == campo::giorno ? ComeSiScrive(letta.testo) : std::string();
-        return {0, nome + (testi.soggetto + (non_intero + Mostra(letta.testo))) + "»" + come};
+        return {0, nome + (del_campo.soggetto + (non_intero + Mostra(letta.testo))) + "»" + come};
     }
     const std::int64_t valore = letta.negativo ? -letta.assoluto : letta.assoluto;
     if (valore < std::numeric_limits<std::int32_t>::min() || valore > std::numeric_limits<std::int32_t>::max()) {
-        return {0, nome + (testi.prima_del_valore + MostraNumero(letta)) + testi.dopo_il_valore};
+        return {0, nome + (del_campo.prima_del_valore + MostraNumero(letta)) + del_campo.dopo_il_valore};
     }
     return {static_cast<std::int32_t>(valore), {}};
 }

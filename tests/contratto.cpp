@@ -8,14 +8,15 @@
 #include <sstream>
 
 #include "dialogo.h"
+#include "testi.h"
 
 namespace {
 
 constexpr std::int64_t minimo = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t massimo = std::numeric_limits<std::int32_t>::max();
 
-constexpr const char* prima_domanda = "Prima data (gg mm aaaa): ";
-constexpr const char* seconda_domanda = "Seconda data (gg mm aaaa): ";
+// I testi sono quelli del programma: il modello prova che cosa dice, non con quali parole.
+using namespace testi;
 
 enum class pezzo : std::uint8_t { numero, finito, non_intero, fuori };
 
@@ -222,8 +223,6 @@ struct previsione {
     std::string dopo;
 };
 
-constexpr const char* ammesse = "tra 15 3 -5877590 e 17 10 5881389";
-
 // I primi 32 caratteri di `testo`, poi «…» se ce ne sono altri.
 std::string Tagliato(std::string_view testo) {
     return testo.size() > 32 ? std::string(testo.substr(0, 32)) + "…" : std::string(testo);
@@ -239,12 +238,9 @@ std::string NumeroMostrato(std::string_view voce) {
     if (zeri == 0 || scritto.size() <= 32) {
         return Tagliato(scritto);
     }
-    return Tagliato(std::string(scritto.substr(0, segno)) + std::string(scritto.substr(segno + zeri))) + " (dopo " +
-           std::to_string(zeri) + (zeri == 1 ? " zero)" : " zeri)");
+    return Tagliato(std::string(scritto.substr(0, segno)) + std::string(scritto.substr(segno + zeri))) + dopo_gli_zeri +
+           std::to_string(zeri) + zeri_contati[zeri == 1 ? 0 : 1];
 }
-
-constexpr const char* in_ordine =
-    ": si scrivono giorno, mese (da 1 a 12) e anno per intero, in quest'ordine, separati da spazi";
 
 // Il suggerimento per un giorno che è una data intera in un'altra forma,
 // di al più 32 caratteri: g/m/a, g.m.a, g-m-a, o a-m-g con l'anno di
@@ -288,10 +284,9 @@ std::string Suggerimento(std::string_view voce) {
         if (fuori || std::stoi(parti[g]) > 31 || (separatore == '-' && parti[a].size() < 4)) {
             return in_ordine;
         }
-        const std::string inizio = ": si scrive " + std::to_string(std::stoi(parti[g])) + " " + std::to_string(mese);
+        const std::string inizio = si_scrive + std::to_string(std::stoi(parti[g])) + " " + std::to_string(mese);
         if (parti[a].size() < 4) {  // riscritta, sarebbe un altro anno
-            return inizio + " e l'anno per intero, perché " + parti[a] + " è l'anno " +
-                   std::to_string(std::stoi(parti[a]));
+            return inizio + anno_intero + parti[a] + e_l_anno + std::to_string(std::stoi(parti[a]));
         }
         return inizio + " " + anno;
     }
@@ -299,65 +294,56 @@ std::string Suggerimento(std::string_view voce) {
 }
 
 previsione Prevedi(std::string_view ingresso) {
-    struct nome_campo {
-        const char* soggetto;
-        const char* complemento;
-        const char* fuori_prima;
-        const char* fuori_dopo;
-    };
-    const nome_campo campi_nomi[3] = {
-        {"il giorno", "del giorno", "il giorno deve essere tra -2147483648 e 2147483647, non ", ""},
-        {"il mese", "del mese", "il mese deve essere tra 1 e 12, non ", ""},
-        {"l'anno", "dell'anno", "l'anno ",
-         " è troppo lontano dal 1900: le date ammesse sono tra 15 3 -5877590 e 17 10 5881389"},
-    };
     std::size_t pos = 0;
     std::int64_t numeri[2] = {};
-    const char* nomi[2] = {"giorni: prima data: ", "giorni: seconda data: "};
-    std::string uscita = prima_domanda;
+    std::string uscita = testi_date[0].domanda;
     for (int d = 0; d < 2; ++d) {
-        const std::string nome = nomi[d];
+        const std::string nome = programma + std::string(testi_date[d].nome);
         std::int64_t campi[3] = {};
         for (int c = 0; c < 3; ++c) {
             const letto l = Prossimo(ingresso, pos);
-            const nome_campo& n = campi_nomi[c];
+            const testi_campo& n = testi_campi[c];
             switch (l.tipo) {
                 case pezzo::numero:
                     campi[c] = l.valore;
                     continue;
                 case pezzo::finito:
-                    return {1, uscita, nome + "l'ingresso è finito prima " + n.complemento + "\n", {}, ""};
+                    return {1, uscita, nome + finito + n.complemento + "\n", {}, ""};
                 case pezzo::non_intero:
-                    return {1, uscita, nome + n.soggetto + " deve essere un numero intero, non «", l.voce,
+                    return {1, uscita, nome + n.soggetto + non_intero, l.voce,
                             "»" + (c == 0 ? Suggerimento(l.voce) : "") + "\n"};
                 case pezzo::fuori:
-                    return {1, uscita, nome + n.fuori_prima + NumeroMostrato(l.voce) + n.fuori_dopo + "\n", {}, ""};
+                    return {1,
+                            uscita,
+                            nome + n.prima_del_valore + NumeroMostrato(l.voce) + n.dopo_il_valore + "\n",
+                            {},
+                            ""};
             }
         }
         if (campi[1] < 1 || campi[1] > 12) {
             // Con un giorno che può essere un mese, forse i due sono scambiati.
             const bool scambiati = campi[1] > 12 && campi[0] >= 1 && campi[0] <= 12;
-            return {1,
-                    uscita,
-                    nome + "il mese deve essere tra 1 e 12, non " + std::to_string(campi[1]) +
-                        (scambiati ? in_ordine : "") + "\n",
-                    {},
-                    ""};
+            return {
+                1,
+                uscita,
+                nome + testi_campi[1].prima_del_valore + std::to_string(campi[1]) + (scambiati ? in_ordine : "") + "\n",
+                {},
+                ""};
         }
         numeri[d] = NumeroModello(campi[0], campi[1], campi[2]);
         if (numeri[d] < minimo || numeri[d] > massimo) {
             return {1,
                     uscita,
                     nome + std::to_string(campi[0]) + " " + std::to_string(campi[1]) + " " + std::to_string(campi[2]) +
-                        " non è " + ammesse + "\n",
+                        data_lontana + ammesse + "\n",
                     {},
                     ""};
         }
         if (d == 0) {
-            uscita += seconda_domanda;
+            uscita += testi_date[1].domanda;
         }
     }
-    return {0, uscita + "Giorni di differenza = " + std::to_string(numeri[1] - numeri[0]) + "\n", "", {}, ""};
+    return {0, uscita + risposta + std::to_string(numeri[1] - numeri[0]) + "\n", "", {}, ""};
 }
 
 // Che cosa non va nella riga d'errore, o vuoto.

@@ -105,8 +105,8 @@ TEST(Dialogo, PrimaDataRifiutata) {
         {"25.12.02016", "il giorno deve essere un numero intero, non «25.12.02016»: si scrive 25 12 2016"},
         {"10000-12-25", "il giorno deve essere un numero intero, non «10000-12-25»: si scrive 25 12 10000"},
         {"17/10/5881389", "il giorno deve essere un numero intero, non «17/10/5881389»: si scrive 17 10 5881389"},
-        {"1/1/" + std::string(24, '0') + "2016", "il giorno deve essere un numero intero, non «1/1/" +
-                                                     std::string(24, '0') + "2016»: si scrive 1 1 2016"},
+        {"1/1/" + std::string(24, '0') + "2016",
+         "il giorno deve essere un numero intero, non «1/1/" + std::string(24, '0') + "2016»: si scrive 1 1 2016"},
         // Riscritta sarebbe un altro anno: si dice che l'anno è preso com'è scritto.
         {"25.12.16", "il giorno deve essere un numero intero, non «25.12.16»" + anno_breve("25 12", "16", "16")},
         {"1/1/16", "il giorno deve essere un numero intero, non «1/1/16»" + anno_breve("1 1", "16", "16")},
@@ -135,8 +135,8 @@ TEST(Dialogo, PrimaDataRifiutata) {
         {"1//2016", "il giorno deve essere un numero intero, non «1//2016»"},
         {"-1-1-2016", "il giorno deve essere un numero intero, non «-1-1-2016»"},
         {"123/1/2016", "il giorno deve essere un numero intero, non «123/1/2016»"},
-        {"1/1/" + std::string(25, '0') + "2016", "il giorno deve essere un numero intero, non «1/1/" +
-                                                      std::string(25, '0') + "201…»"},  // non si mostra intera
+        {"1/1/" + std::string(25, '0') + "2016",
+         "il giorno deve essere un numero intero, non «1/1/" + std::string(25, '0') + "201…»"},  // non si mostra intera
         {"2016-01-001", "il giorno deve essere un numero intero, non «2016-01-001»"},
         {"1,1,2016", "il giorno deve essere un numero intero, non «1,1,2016»"},
         {"1 1/1/2016", "il mese deve essere un numero intero, non «1/1/2016»"},
