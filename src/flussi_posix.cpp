@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 
 #include "flussi.h"
@@ -127,8 +127,8 @@ bool ZeroNonEFine(const descrittore& d) {
 // (POLLHUP), -1 se l'attesa non riesce.
 int AttendiDopoZero(const descrittore& d) {
     pollfd p{d.fd, POLLIN, 0};
-    const int pronti = d.alla_ripresa ? d.chiamate->attendi_segnali(&p, 1, nullptr, &maschera_attesa)
-                                      : d.chiamate->attendi(&p, 1, -1);
+    const int pronti =
+        d.alla_ripresa ? d.chiamate->attendi_segnali(&p, 1, nullptr, &maschera_attesa) : d.chiamate->attendi(&p, 1, -1);
     if (pronti < 0) {
         return errno == EINTR ? 1 : -1;
     }
@@ -266,7 +266,8 @@ void Scarta(const void* ingresso) {
         pollfd p{fd, POLLIN, 0};
         const bool pronto = poll(&p, 1, pausa_scarto_ms) > 0 && (p.revents & POLLHUP) == 0;
         int quanti = 0;
-        if ((!pronto && (ioctl(fd, FIONREAD, &quanti) != 0 || quanti <= 0)) || std::chrono::steady_clock::now() > fine) {
+        if ((!pronto && (ioctl(fd, FIONREAD, &quanti) != 0 || quanti <= 0)) ||
+            std::chrono::steady_clock::now() > fine) {
             break;
         }
     }

@@ -583,6 +583,9 @@ struct scena {
     std::string in_anticipo{};
     void (*dopo_la_coda)() = nullptr;
     std::vector<std::pair<std::string, std::string>> passi{};  // attende il primo testo, poi batte il secondo
+    // Prima dei passi: il programma, che non scrive nulla sullo schermo, è
+    // già in attesa quando si batte.
+    int pausa_ms = 0;
     bool resto = false;
     std::string schermo{};  // lo schermo intero, dall'inizio alla fine
     int stato = 1;
@@ -607,10 +610,15 @@ void AttendiCoda() {
     _exit(125);
 }
 
-// Nel figlio: scrive sul terminale quanti byte vi restano in coda.
+// Nel figlio: scrive sul terminale quanti byte vi restano in coda, anche
+// di una riga battuta a metà, che fuori dal modo canonico si conta.
 void ScriviIlResto() {
     int quanti = -1;
     const int tty = open("/dev/tty", O_RDWR);  // lo standard input può essere altrove
+    termios modi = {};
+    (void)tcgetattr(tty, &modi);
+    modi.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    (void)tcsetattr(tty, TCSANOW, &modi);
     (void)ioctl(tty, FIONREAD, &quanti);
     // Con write(2), non con stdio: il buffer di stdout del test è stato copiato da fork.
     const std::string riga = "in coda: " + std::to_string(quanti) + "\n";
@@ -698,6 +706,7 @@ int Recita(const scena& sc, std::string& schermo) {
         kill(pid, SIGKILL);
     }
     ScriviTutto(terminale, sc.in_anticipo);
+    std::this_thread::sleep_for(std::chrono::milliseconds(sc.pausa_ms));
     for (const auto& [atteso, tasti] : sc.passi) {
         if (!AttendiOTermina(pid, terminale, schermo, atteso)) {
             close(terminale);
@@ -734,6 +743,34 @@ void Modi(tcflag_t togli_locali, tcflag_t togli_uscita, tcflag_t togli_ingresso,
     if (tcsetattr(0, TCSANOW, &modi) != 0) {
         _exit(126);
     }
+}
+
+// Nel figlio: fuori dal modo canonico, con stty min `minimo` e stty time `tempo`.
+void MinimoETempo(cc_t minimo, cc_t tempo) {
+    Modi(ICANON, 0, 0);
+    termios modi = {};
+    tcgetattr(0, &modi);
+    modi.c_cc[VMIN] = minimo;
+    modi.c_cc[VTIME] = tempo;
+    if (tcsetattr(0, TCSANOW, &modi) != 0) {
+        _exit(126);
+    }
+}
+
+// I passi di chi batte uno alla volta, come le dita, i tasti di ogni
+// tratto: il primo dopo il testo che apre il tratto, ciascuno dei seguenti
+// dopo l'eco del precedente (un Invio, \r, ha l'eco \r\n).
+std::vector<std::pair<std::string, std::string>> UnTastoAllaVolta(
+    const std::vector<std::pair<std::string, std::string_view>>& tratti) {
+    std::vector<std::pair<std::string, std::string>> passi;
+    for (const auto& [dopo, tasti] : tratti) {
+        std::string atteso = dopo;
+        for (const char tasto : tasti) {
+            passi.emplace_back(atteso, std::string(1, tasto));
+            atteso = tasto == '\r' ? "\r\n" : std::string(1, tasto);
+        }
+    }
+    return passi;
 }
 
 // Nel figlio: il programma parte in una sessione nuova, sullo stesso
@@ -907,19 +944,34 @@ TEST(Programma, IlMargineDelTerminale) {
          .passi = {{prima, "1 1 2O16\r"}},
          .schermo = prima + "1 1 2O16\r\n" + anno},
         {.nome = "senza modo canonico e con stty min 5: si legge ciò che il terminale dà",
-         .prepara =
-             [] {
-                 Modi(ICANON, 0, 0);
-                 termios modi = {};
-                 tcgetattr(0, &modi);
-                 modi.c_cc[VMIN] = 5;
-                 if (tcsetattr(0, TCSANOW, &modi) != 0) {
-                     _exit(126);
-                 }
-             },
+         .prepara = [] { MinimoETempo(5, 0); },
          .passi = {{prima, "1 1 2016\r"}, {seconda, "1 1 2017\r"}},
          .schermo = prima + "1 1 2016\r\n" + seconda + "1 1 2017\r\nGiorni di differenza = 366\r\n",
          .stato = 0},
+        // poll(2) direbbe pronto solo con 5 byte in attesa.
+        {.nome = "stty min 5, un tasto alla volta: non si attende ciò che è già arrivato",
+         .prepara = [] { MinimoETempo(5, 0); },
+         .passi = UnTastoAllaVolta({{prima, "1 1 2O16\r"}}),
+         .schermo = prima + "1 1 2O16\r\n" + anno},
+        // Una lettura che non trova nulla dà 0 byte, e la fine non è.
+        {.nome = "stty min 0 e l'uscita altrove: si attende ciò che si batte",
+         .prepara =
+             [] {
+                 MinimoETempo(0, 0);
+                 Apri(1, "/dev/null", O_WRONLY);
+             },
+         .passi = {{"", "1 1 2O16\r"}},
+         .pausa_ms = 300,
+         .schermo = "1 1 2O16\r\n" + anno},
+        {.nome = "stty min 0 time 1 e l'uscita altrove: si attende ciò che si batte",
+         .prepara =
+             [] {
+                 MinimoETempo(0, 1);
+                 Apri(1, "/dev/null", O_WRONLY);
+             },
+         .passi = {{"", "1 1 2O16\r"}},
+         .pausa_ms = 300,
+         .schermo = "1 1 2O16\r\n" + anno},
         {.nome = "senza modo canonico, l'Invio e un errore",
          .prepara = [] { Modi(ICANON, 0, 0); },
          .passi = {{prima, "1 1 2O16\r"}},
@@ -1058,6 +1110,26 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
          .schermo =
              "1 1 2016 1 1 2017 x^Mecho ciao^M\r\n" + prima + seconda + "Giorni di differenza = 366\r\nin coda: 10\n",
          .stato = 0},
+        // Il resto della riga non è ancora battuto quando il risultato esce.
+        {.nome = "risultato senza modo canonico, un tasto alla volta: la riga è del programma fino al suo Invio",
+         .prepara = [] { Modi(ICANON, 0, 0); },
+         .passi = UnTastoAllaVolta({{prima, "1 1 2016 "}, {seconda, "1 1 2017 "}, {"= 366\r\n", "echo OGGI\r"}}),
+         .resto = true,
+         .schermo = prima + "1 1 2016 \r\n" + seconda + "1 1 2017 \r\nGiorni di differenza = 366\r\necho OGGI\r\n" +
+                    "in coda: 0\r\n",
+         .stato = 0},
+        // Incollato dopo l'errore, a pezzi: arriva dopo il primo scarto.
+        {.nome = "errore, poi un testo incollato che arriva a pezzi",
+         .passi = {{prima, "x\r"}, {"«x»\r\n", "echo PWN\r"}, {"echo PWN\r\n", "echo PWN\r"}},
+         .resto = true,
+         .schermo = prima + "x\r\ngiorni: prima data: il giorno deve essere un numero intero, non «x»\r\n" +
+                    "echo PWN\r\necho PWN\r\nin coda: 0\r\n"},
+        // Il programma non vede una riga canonica battuta a metà: si scarta lo stesso.
+        {.nome = "errore, poi una riga battuta a metà",
+         .passi = {{prima, "x\r"}, {"«x»\r\n", "echo MEZZA"}},
+         .resto = true,
+         .schermo = prima + "x\r\ngiorni: prima data: il giorno deve essere un numero intero, non «x»\r\n" +
+                    "echo MEZZAin coda: 0\r\n"},
         {.nome = "risultato senza modo canonico: le righe seguenti restano alla shell",
          .prepara =
              [] {

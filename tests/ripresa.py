@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 gli autori di giorni
 """Ctrl-Z e fg in una shell vera, con il controllo dei processi: bash, dash
-e zsh interattive dentro tmux, come le usa una persona. Dopo fg la shell ripete
+e zsh interattive dentro tmux, come le usa una persona; anche un avvio sullo
+sfondo (giorni &), poi fg. Dopo fg la shell ripete
 il comando su una riga sua, e il programma mostra di nuovo la domanda che
 attende, sola, al margine e senza una riga vuota prima, con le voci di
 quella data già lette, come le mostra una riga d'errore; poi il dialogo va
@@ -68,6 +69,29 @@ CASI = [
          attese=[PRIMA + " 1 1 \\x1b[2J",
                  "giorni: prima data: l'anno deve essere un numero intero, non «\\x1b[2J»", PROMPT]),
     # Molti spazi prima delle voci: tornano le voci lette, non i byte battuti.
+    # Testo consegnato da Ctrl-D: dopo il ridisegno il cursore segue le voci,
+    # e la seconda domanda va a capo come senza lo stop; il Ctrl-D che
+    # finisce l'anno è anche la fine dell'ingresso.
+    dict(nome="testo consegnato da Ctrl-D", prima=["1 1 20", "C-d"], attesa=PRIMA + " 1 1 20", shell=[],
+         dopo_fg=PRIMA + " 1 1 20", tasti=["C-d"],
+         attese=[PRIMA + " 1 1 20", SECONDA, "giorni: seconda data: l'ingresso è finito prima del giorno", PROMPT]),
+    # Battuto senza eco: il ridisegno non lo mostra, e la seconda domanda
+    # segue la prima come quando nulla si vede.
+    dict(nome="battuto senza eco", avvio="stty -echo; {giorni}; stty echo", prima=["1 1 20", "C-d"], attesa=PRIMA,
+         shell=[], dopo_fg=PRIMA, tasti=["C-d"],
+         attese=[PRIMA + " " + SECONDA, "giorni: seconda data: l'ingresso è finito prima del giorno", PROMPT]),
+    # Senza modo canonico e con stty min 5 poll(2) attende 5 byte: non si
+    # attende ciò che è già arrivato. dash legge i suoi comandi in quel modo,
+    # e «fg» con il suo Invio non gli basta.
+    dict(nome="stty -icanon min 5 durante lo stop", shell_escluse=["dash"], prima=[], attesa=PRIMA,
+         shell=["stty -icanon min 5"], dopo_fg=PRIMA, tasti=["1 1 2016", "Enter", SECONDA, "1 1 2017", "Enter"],
+         attese=[PRIMA + " 1 1 2016", SECONDA + " 1 1 2017", *FINE]),
+    # Avviato sullo sfondo non scrive nulla: la domanda compare una volta
+    # sola, dopo fg, anche nelle shell che non mandano SIGCONT a un processo
+    # che non è fermo.
+    dict(nome="avviato sullo sfondo", avvio="{giorni} & sleep 1; fg", sfondo=True, dopo_fg=PRIMA,
+         tasti=["1 1 2016", "Enter", SECONDA, "1 1 2017", "Enter"],
+         attese=[PRIMA + " 1 1 2016", SECONDA + " 1 1 2017", *FINE]),
     dict(nome="spazi incollati", prima=[" " * 300 + "1 1", "Enter"], attesa=" " * 125 + "1 1", shell=[],
          dopo_fg=PRIMA + " 1 1", tasti=["2016", "Enter", SECONDA, "1 1 2017", "Enter"],
          attese=[PRIMA + " 1 1 2016", SECONDA + " 1 1 2017", *FINE]),
@@ -106,23 +130,10 @@ def prova(giorni, caso, nome_shell):
         tmux(socket, "-u", "new-session", "-d", "-s", "prova", "-x", "200", "-y", "30", shell)
         try:
             attendi(socket, lambda r: r[-1:] == [PROMPT], "il prompt della shell")
-            tasti(socket, giorni, "Enter")
-            attendi(socket, lambda r: r[-1:] == [PRIMA], "la prima domanda")
-            tasti(socket, *caso["prima"])
-            attendi(socket, lambda r: r[-1:] == [caso["attesa"]], f"«{caso['attesa']}» prima dello stop")
-            tasti(socket, "C-z")
-            righe = attendi(socket, lambda r: r[-1:] == [PROMPT] and any("Stopped" in x or "suspended" in x for x in r),
-                            "lo stop")
-            for comando in caso["shell"]:
-                tasti(socket, comando, "Enter")
-                righe = attendi(socket, lambda r, n=len(righe): len(r) > n and r[-1:] == [PROMPT], f"«{comando}»")
-            # Sullo sfondo nulla si aggiunge allo schermo.
-            if "bg" in caso["shell"]:
-                time.sleep(1)
-                if schermo_tmux.schermo(socket) != righe:
-                    raise AssertionError("dallo sfondo il programma ha scritto:\n" +
-                                         "\n".join(schermo_tmux.schermo(socket)))
-            tasti(socket, "fg", "Enter")
+            tasti(socket, caso.get("avvio", "{giorni}").format(giorni=shlex.quote(giorni)), "Enter")
+            if not caso.get("sfondo"):
+                prima_di_fg(socket, caso)
+                tasti(socket, "fg", "Enter")
             # Dopo «fg» la shell ripete il comando; sulla riga seguente, la domanda.
             # (Senza eco dash non mostra «fg», e il comando segue il prompt;
             # zsh di un percorso lungo non mostra il comando.) Prima della
@@ -131,6 +142,9 @@ def prova(giorni, caso, nome_shell):
                 return (len(r) > 1 and r[-1] == caso["dopo_fg"] and r[-2] != "" and
                         not r[-2].startswith((PRIMA, SECONDA)))
             righe = attendi(socket, dopo_fg, "la domanda dopo fg")
+            if caso.get("sfondo") and sum(r.startswith(PRIMA) for r in righe) != 1:
+                raise AssertionError(f"{nome_shell}, {caso['nome']}: la domanda non compare una volta sola:\n" +
+                                     "\n".join(righe))
             inizio = len(righe) - 1
             tasti(socket, *caso["tasti"])
             righe = attendi(socket, lambda r: r[-1:] == [PROMPT] and len(r) > inizio + 1, "la fine del dialogo")
@@ -141,6 +155,26 @@ def prova(giorni, caso, nome_shell):
                                      "\natteso dopo fg:\n" + "\n".join(attese))
         finally:
             schermo_tmux.chiudi(socket)
+
+
+def prima_di_fg(socket, caso):
+    """Dalla prima domanda a Ctrl-Z, e i comandi della shell durante lo stop."""
+    attendi(socket, lambda r: r[-1:] == [PRIMA], "la prima domanda")
+    tasti(socket, *caso["prima"])
+    attendi(socket, lambda r: r[-1:] == [caso["attesa"]], f"«{caso['attesa']}» prima dello stop")
+    tasti(socket, "C-z")
+    righe = attendi(socket, lambda r: r[-1:] == [PROMPT] and any("Stopped" in x or "suspended" in x for x in r),
+                    "lo stop")
+    for comando in caso["shell"]:
+        tasti(socket, comando, "Enter")
+        righe = attendi(socket, lambda r, n=len(righe): len(r) > n and r[-1:] == [PROMPT], f"«{comando}»")
+    # Sullo sfondo nulla si aggiunge allo schermo.
+    if "bg" in caso["shell"]:
+        time.sleep(1)
+        if schermo_tmux.schermo(socket) != righe:
+            raise AssertionError("dallo sfondo il programma ha scritto:\n" +
+                                 "\n".join(schermo_tmux.schermo(socket)))
+    return righe
 
 
 def main():
@@ -159,10 +193,13 @@ def main():
             print(f"{nome_shell} non c'è: saltata")
             continue
         for caso in CASI:
+            if nome_shell in caso.get("shell_escluse", []):
+                continue
             prova(giorni, caso, nome_shell)
             provate += 1
             battuti = " ".join(t for t in caso["tasti"] if t != SECONDA)
-            print(f"{nome_shell}, {caso['nome']}: Ctrl-Z, fg, poi {battuti} -> {caso['attese'][-2]}")
+            come = "sullo sfondo, fg" if caso.get("sfondo") else "Ctrl-Z, fg"
+            print(f"{nome_shell}, {caso['nome']}: {come}, poi {battuti} -> {caso['attese'][-2]}")
     print(f"{provate} passed, 0 failed")
 
 
