@@ -284,11 +284,12 @@ std::string Suggerimento(std::string_view voce) {
         if (fuori || std::stoi(parti[g]) > 31 || (separatore == '-' && parti[a].size() < 4)) {
             return in_ordine;
         }
-        const std::string inizio = si_scrive + std::to_string(std::stoi(parti[g])) + " " + std::to_string(mese);
+        std::string inizio = si_scrive + std::to_string(std::stoi(parti[g])) + " " + std::to_string(mese);
         if (parti[a].size() < 4) {  // riscritta, sarebbe un altro anno
             return inizio + anno_intero + parti[a] + e_l_anno + std::to_string(std::stoi(parti[a]));
         }
-        return inizio + " " + anno;
+        inizio += ' ';
+        return inizio += anno;
     }
     return "";
 }

@@ -24,7 +24,7 @@ constexpr const char* domande = "Prima data (gg mm aaaa): Seconda data (gg mm aa
 constexpr const char* ammesse = " non è tra 15 3 -5877590 e 17 10 5881389";
 constexpr const char* lontano = " è troppo lontano dal 1900: le date ammesse sono tra 15 3 -5877590 e 17 10 5881389";
 // I byte che Dialogo tiene di una voce: 32 caratteri di quattro byte e uno in più.
-constexpr std::size_t tenuti_in_prova = 4 * 33;
+constexpr std::size_t tenuti_in_prova = std::size_t{4} * 33;
 constexpr const char* in_ordine =
     ": si scrivono giorno, mese (da 1 a 12) e anno per intero, in quest'ordine, separati da spazi";
 
