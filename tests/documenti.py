@@ -3,7 +3,9 @@
 # SPDX-FileCopyrightText: 2026 gli autori di giorni
 """Il README e la pagina di manuale tenuti al programma vero: ogni riga
 della tabella degli errori del README, ogni esempio della pagina di manuale
-e il dialogo del README, eseguiti, devono dare gli stessi byte. Un dialogo
+e il dialogo del README, eseguiti, devono dare gli stessi byte; i comandi
+di apt-get del README cominciano con apt-get update, dicono come si usa
+sudo, e la guida per chi sviluppa è nominata. Un dialogo
 da un terminale si esegue su uno pseudo-terminale, battendo le voci dopo
 ciascuna domanda e Invio (\\r); un comando con una pipe, con sh.
 
@@ -181,7 +183,20 @@ def readme(giorni, sorgenti):
         guasto(f"README: il primo blocco non comincia con «$ giorni» ma con {righe[blocco]!r}")
     else:
         confronta_dialogo(giorni, righe[blocco + 1:fine], "README, il dialogo")
-    print(f"README: {len(casi)} righe d'errore e il dialogo")
+    # Su un sistema appena installato gli elenchi dei pacchetti mancano:
+    # ogni apt-get install viene dopo un apt-get update.
+    for riga in righe:
+        for comando in re.findall(r"`([^`]*apt-get install[^`]*)`", riga):
+            if not comando.startswith("apt-get update && apt-get install "):
+                guasto(f"README: {comando!r} non comincia con apt-get update")
+    if not any("`sudo`" in riga and "apt-get" in riga for riga in righe):
+        guasto("README: non dice come installare i pacchetti con sudo")
+    # La guida per chi sviluppa, nominata com'è nei sorgenti.
+    if not any("`SVILUPPO.md` nei sorgenti" in riga for riga in righe):
+        guasto("README: non nomina `SVILUPPO.md` nei sorgenti")
+    if not os.path.exists(os.path.join(sorgenti, "SVILUPPO.md")):
+        guasto("SVILUPPO.md manca dai sorgenti")
+    print(f"README: {len(casi)} righe d'errore, il dialogo, i comandi di apt-get e la guida")
 
 
 def senza_roff(riga):
