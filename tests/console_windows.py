@@ -15,6 +15,7 @@ Uso: console_windows.py WINE GIORNI_EXE
 import os
 import shlex
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -33,6 +34,24 @@ INIZIO = "--- giorni.exe ---"
 # "error: XDG_RUNTIME_DIR is invalid or not set in the environment.").
 DI_WINE = ("error: ", "wine: ", "warning: ")
 
+
+
+class RigaDi:
+    """La riga d'errore che giorni.exe scrive per `ingresso` da una pipe: qui
+    si prova come la mostra la console, non con quali parole."""
+
+    def __init__(self, ingresso):
+        self.ingresso = ingresso
+
+    def riga(self, wine, exe):
+        fatto = subprocess.run([wine, exe], input=self.ingresso.encode(), capture_output=True, timeout=ATTESA,
+                               check=False)
+        riga = fatto.stderr.decode().rstrip("\r\n")
+        if fatto.returncode != 1 or "\n" in riga or not riga.startswith("giorni: "):
+            raise RuntimeError(f"con {self.ingresso!r} nessuna riga d'errore: {fatto.stderr!r}")
+        return riga
+
+
 # (righe scritte alla prima e alla seconda domanda, righe attese sullo
 # schermo, avviato dal prompt dei comandi)
 CASI = [
@@ -40,13 +59,11 @@ CASI = [
      [PRIMA + "1 1 2016", SECONDA + "1 1 2017", "Giorni di differenza = 366", INVIO, "stato 0"], False),
     (["1 1 2016", "1 1 perché"],
      [PRIMA + "1 1 2016", SECONDA + "1 1 perché",
-      "giorni: seconda data: l'anno deve essere un numero intero, non «perché»", INVIO, "stato 1"], False),
+      RigaDi("1 1 2016 1 1 perché"), INVIO, "stato 1"], False),
     (["٣ 1 2016"],
-     [PRIMA + "٣ 1 2016", "giorni: prima data: il giorno deve essere un numero intero, non «٣»", INVIO,
-      "stato 1"], False),
+     [PRIMA + "٣ 1 2016", RigaDi("٣ 1 2016"), INVIO, "stato 1"], False),
     (["1 1 5881390"],
-     [PRIMA + "1 1 5881390", "giorni: prima data: 1 1 5881390 non è tra 15 3 -5877590 e 17 10 5881389",
-      INVIO, "stato 1"], False),
+     [PRIMA + "1 1 5881390", RigaDi("1 1 5881390"), INVIO, "stato 1"], False),
     # Con il prompt dei comandi sulla stessa console il programma esce subito.
     (["1 1 2016", "1 1 2017"],
      [PRIMA + "1 1 2016", SECONDA + "1 1 2017", "Giorni di differenza = 366", "stato 0"], True),
@@ -112,7 +129,9 @@ def main():
     with tempfile.TemporaryDirectory(prefix="giorni-xdg-") as xdg:
         os.chmod(xdg, 0o700)
         os.environ.update(WINEDEBUG="-all", XDG_RUNTIME_DIR=xdg)
-        for scritte, attese, con_cmd in CASI:
+        casi = [(scritte, [r.riga(wine, exe) if isinstance(r, RigaDi) else r for r in attese], con_cmd)
+                for scritte, attese, con_cmd in CASI]
+        for scritte, attese, con_cmd in casi:
             prova(wine, exe, scritte, attese, con_cmd)
             print("console" + (" del prompt dei comandi" if con_cmd else "") + ": " + " / ".join(scritte) +
                   " -> " + next(r for r in attese if r.startswith(("Giorni", "giorni"))))

@@ -47,7 +47,10 @@ class RigaDi:
     def riga(self, giorni):
         fatto = subprocess.run([giorni], input=self.ingresso.encode(), capture_output=True, timeout=ATTESA,
                                env=dict(os.environ, LC_ALL="C.UTF-8"), check=False)
-        return fatto.stderr.decode().rstrip("\n")
+        riga = fatto.stderr.decode().rstrip("\n")
+        if fatto.returncode != 1 or "\n" in riga or not riga.startswith("giorni: "):
+            raise RuntimeError(f"con {self.ingresso!r} nessuna riga d'errore: {fatto.stderr!r}")
+        return riga
 
 
 ERRORE_X = RigaDi("x")
