@@ -278,9 +278,9 @@ std::string Suggerimento(std::string_view voce) {
         // 1-12, il giorno oltre 31, con «-» un anno breve che può venire
         // prima, o una data fuori dall'intervallo.
         const std::string anno = parti[a].substr(std::min(parti[a].find_first_not_of('0'), parti[a].size() - 1));
-        const bool fuori = anno.size() > 7 || mese < 1 || mese > 12 ||
-                           NumeroModello(std::stoi(parti[g]), mese, std::stoi(anno)) < minimo ||
-                           NumeroModello(std::stoi(parti[g]), mese, std::stoi(anno)) > massimo;
+        const bool accettabile = anno.size() <= 7 && mese >= 1 && mese <= 12;
+        const std::int64_t numero = accettabile ? NumeroModello(std::stoi(parti[g]), mese, std::stoi(anno)) : 0;
+        const bool fuori = !accettabile || numero < minimo || numero > massimo;
         if (fuori || std::stoi(parti[g]) > 31 || (separatore == '-' && parti[a].size() < 4)) {
             return in_ordine;
         }

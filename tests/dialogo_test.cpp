@@ -297,7 +297,7 @@ TEST(Dialogo, OgniSuggerimentoRibattutoDaLaDataIntesa) {
                     std::string ribattuta = detto.substr(si_scrive.size(), detto.size() - si_scrive.size() - 1);
                     // Con l'anno breve: giorno e mese, poi l'anno che il messaggio dice preso com'è scritto.
                     if (const std::size_t b = ribattuta.find(breve); b != std::string::npos) {
-                        ribattuta = ribattuta.substr(0, b) + " " + ribattuta.substr(ribattuta.rfind(' ') + 1);
+                        ribattuta.replace(b, ribattuta.rfind(' ') + 1 - b, " ");
                     }
                     const esecuzione ribattuto = Esegui(riferimento + ribattuta);
                     EXPECT_EQ(ribattuto.stato, 0) << visto;
