@@ -55,9 +55,6 @@ std::size_t lettore::LeggiLaRiga() {
     if (in_attesa == nullptr) {
         return 0;
     }
-    if (per_prelievo != 1) {
-        return in_attesa(sorgente);
-    }
     if (eback() == nullptr) {
         setg(blocco, blocco, blocco);
     }
@@ -109,9 +106,6 @@ std::size_t lettore::VuotaLAttesa() const {
     }
     char vuotati[256];
     std::size_t restano = in_attesa(sorgente);
-    if (per_prelievo != 1) {
-        return restano;
-    }
     while (restano > 0) {
         const std::ptrdiff_t letti = leggi(sorgente, vuotati, std::min(restano, sizeof vuotati));
         if (letti <= 0) {
@@ -213,4 +207,19 @@ scrittore::int_type scrittore::overflow(int_type c) {
         pbump(1);
     }
     return traits_type::not_eof(c);
+}
+
+void CollegaAlloSchermo(lettore& dentro, scrittore& fuori, scrittore& sbagli, schermo* lo_schermo, bool ingresso,
+                        bool uscita, bool errori) {
+    dentro.sullo_schermo = ingresso ? lo_schermo : nullptr;
+    fuori.sullo_schermo = uscita ? lo_schermo : nullptr;
+    fuori.prima = a_capo::dopo_battuto;
+    sbagli.sullo_schermo = errori ? lo_schermo : nullptr;
+    sbagli.prima = a_capo::sempre;
+    sbagli.chiude_prima = fuori.sullo_schermo == nullptr ? &fuori : nullptr;
+    if (dentro.sullo_schermo != nullptr) {
+        fuori.dallo_schermo = fuori.sullo_schermo != nullptr ? &dentro : nullptr;
+        sbagli.dallo_schermo = sbagli.sullo_schermo != nullptr ? &dentro : nullptr;
+        sbagli.tutta_l_attesa = true;
+    }
 }

@@ -65,9 +65,8 @@ struct lettore : std::streambuf {
     void* verso = nullptr;
     char blocco[4096] = {};
     // Quanti byte chiede ogni prelievo: da un terminale uno, così ciò che
-    // segue l'ultima voce resta a chi legge dopo (la shell). Ciò che attende
-    // si preleva solo un byte alla volta: un terminale che ne dà almeno
-    // VMIN (stty min) attenderebbe il resto.
+    // segue l'ultima voce resta a chi legge dopo (la shell).
+    // Precondizione: 1 se `in_attesa` non è nullo.
     std::size_t per_prelievo = sizeof blocco;
 
     // I byte prelevati e non ancora letti.
@@ -126,3 +125,17 @@ struct scrittore : std::streambuf {
     int sync() override;
     int_type overflow(int_type c) override;
 };
+
+// Le regole dello schermo per i tre buffer del dialogo, in un posto solo:
+// - la riga d'errore comincia sempre al margine, il resto dell'uscita solo
+//   dopo un testo battuto senza Invio;
+// - prima di ogni consegna sullo schermo il lettore preleva ciò che vi
+//   attende, per sapere dove l'eco ha lasciato il cursore: fino alla fine
+//   della riga battuta, e prima della riga d'errore tutto, che dopo si
+//   scarterebbe comunque;
+// - con l'uscita altrove la sua riga si chiude prima della riga d'errore,
+//   così con 2>&1 le righe restano intere e nell'ordine.
+// `lo_schermo` è nullo se non c'è; `ingresso`, `uscita` ed `errori` dicono
+// chi vi compare. Precondizione: lo schermo dura quanto i buffer.
+void CollegaAlloSchermo(lettore& dentro, scrittore& fuori, scrittore& sbagli, schermo* lo_schermo, bool ingresso,
+                        bool uscita, bool errori);

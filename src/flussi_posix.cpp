@@ -238,15 +238,22 @@ int Chiudi(void* destinazione) {
     return d.chiamate->chiudi(d.fd) == 0 || errno == EINTR ? 0 : -1;
 }
 
-const chiamate_posix del_sistema{::read, ::write, ::poll, ::close, ::ppoll};
+namespace {
+
+int InCoda(int fd) {
+    int quanti = 0;
+    return ioctl(fd, FIONREAD, &quanti) == 0 ? quanti : -1;
+}
+
+}  // namespace
+
+const chiamate_posix del_sistema{::read, ::write, ::poll, ::close, ::ppoll, InCoda};
 
 std::size_t InAttesa(const void* sorgente) {
-    int quanti = 0;
+    const descrittore& d = *static_cast<const descrittore*>(sorgente);
     // Su un terminale FIONREAD non fallisce; 0 è ciò che si sa se fallisse.
-    if (ioctl(static_cast<const descrittore*>(sorgente)->fd, FIONREAD, &quanti) != 0 || quanti < 0) {
-        return 0;
-    }
-    return static_cast<std::size_t>(quanti);
+    const int quanti = d.chiamate->in_coda(d.fd);
+    return quanti > 0 ? static_cast<std::size_t>(quanti) : 0;
 }
 
 // Un processo sullo sfondo che scarta l'ingresso del terminale sarebbe

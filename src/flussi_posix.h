@@ -27,6 +27,9 @@ struct chiamate_posix {
     // l'attesa, e solo lì (ppoll): un segnale bloccato fuori dall'attesa la
     // interrompe sempre, anche se arriva prima.
     int (*attendi_segnali)(pollfd* descrittori, nfds_t quanti, const timespec* tempo, const sigset_t* maschera);
+    // Quanti byte attendono di essere letti da un terminale (FIONREAD); -1
+    // se non si sa.
+    int (*in_coda)(int fd);
 };
 
 // Un descrittore e le chiamate con cui usarlo.

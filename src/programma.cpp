@@ -17,21 +17,10 @@ int DialogoSu(const flussi_standard& flussi) {
     scrittore fuori(flussi.scrivi_uscita, flussi.uscita);
     scrittore sbagli(flussi.scrivi_errori, flussi.errori);
     dentro.in_attesa = flussi.in_attesa;
-    dentro.sullo_schermo = flussi.ingresso_sullo_schermo ? flussi.lo_schermo : nullptr;
     dentro.modi = flussi.modi;
     dentro.rileggi = flussi.rileggi;
-    fuori.sullo_schermo = flussi.uscita_sullo_schermo ? flussi.lo_schermo : nullptr;
-    fuori.prima = a_capo::dopo_battuto;
-    sbagli.sullo_schermo = flussi.errori_sullo_schermo ? flussi.lo_schermo : nullptr;
-    sbagli.prima = a_capo::sempre;
-    sbagli.chiude_prima = fuori.sullo_schermo == nullptr ? &fuori : nullptr;
-    // Prima di ogni consegna sullo schermo si legge ciò che vi attende, che
-    // prima della riga d'errore è tutto: dopo si scarterebbe comunque.
-    if (dentro.sullo_schermo != nullptr) {
-        fuori.dallo_schermo = fuori.sullo_schermo != nullptr ? &dentro : nullptr;
-        sbagli.dallo_schermo = sbagli.sullo_schermo != nullptr ? &dentro : nullptr;
-        sbagli.tutta_l_attesa = true;
-    }
+    CollegaAlloSchermo(dentro, fuori, sbagli, flussi.lo_schermo, flussi.ingresso_sullo_schermo,
+                       flussi.uscita_sullo_schermo, flussi.errori_sullo_schermo);
     domanda_aperta aperta;
     if (flussi.domanda_alla_ripresa) {
         dentro.aperta = &aperta;

@@ -14,7 +14,9 @@ flussi_standard FlussiPosix(descrittori_standard& d, const flussi_sullo_schermo&
     d.lo_schermo = {};
     d.lo_schermo.modi = visti.modi;
     modi_terminale* const modi = visti.terminale ? &d.lo_schermo.modi : nullptr;
-    d.ingresso = {0, chiamate, domande_sullo_schermo, modi};
+    // Chi batte sullo schermo vede la shell scrivere durante uno stop: dopo
+    // fg il cursore è dove lei lo lascia, anche con le domande altrove.
+    d.ingresso = {0, chiamate, visti.ingresso, modi};
     d.uscita = {1, chiamate};
     d.errori = {2, chiamate};
     return {
@@ -46,7 +48,7 @@ flussi_standard FlussiPosix(descrittori_standard& d, const flussi_sullo_schermo&
 int DialogoStandard() {
     descrittori_standard d{};
     const flussi_standard flussi = FlussiPosix(d, SulloSchermo(), &del_sistema);
-    if (flussi.domanda_alla_ripresa) {
+    if (d.ingresso.alla_ripresa) {
         SegnalaLaRipresa();
         AttendiIlPrimoPiano(d.ingresso);
     }

@@ -19,10 +19,11 @@ struct descrittori_standard {
 };
 
 // I flussi del dialogo sopra `d`, con le operazioni di flussi_posix.h e le
-// `chiamate`, come li ha visti `visti`: lo schermo ne prende i modi, e da un
-// terminale si preleva un byte alla volta. Chi batte le
-// date sullo schermo e vi legge le domande le rivede dopo uno stop
-// (`domanda_alla_ripresa`, e `d.ingresso.alla_ripresa`): allora, prima del
-// dialogo, si chiama SegnalaLaRipresa.
+// `chiamate`, come li ha visti `visti`: lo schermo ne prende i modi, un solo
+// record che il prelievo legge e che si rilegge dopo ogni stop, e da un
+// terminale si preleva un byte alla volta. Chi batte le date sullo schermo
+// vi segue la ripresa dopo uno stop (`d.ingresso.alla_ripresa`), e se vi
+// legge anche le domande le rivede (`domanda_alla_ripresa`): allora, prima
+// del dialogo, si chiamano SegnalaLaRipresa e AttendiIlPrimoPiano.
 // Precondizione: `d` dura quanto il dialogo, perché i flussi vi puntano.
 flussi_standard FlussiPosix(descrittori_standard& d, const flussi_sullo_schermo& visti, const chiamate_posix* chiamate);

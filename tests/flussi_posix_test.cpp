@@ -31,7 +31,8 @@ namespace {
 // Ogni chiamata finta prende il prossimo esito del suo copione: un numero di
 // byte (al più quelli chiesti) o un errore (errno con segno meno). Finito
 // il copione, una lettura dà la fine, una scrittura accetta tutto, un'attesa
-// dice pronto e una chiusura riesce.
+// dice pronto e una chiusura riesce. Un'attesa che dà 2 dice POLLHUP: il
+// terminale è chiuso.
 struct copione {
     std::vector<int> letture;
     std::vector<int> scritture;
@@ -84,13 +85,16 @@ constexpr chiamate_posix finte{
     },
     [](pollfd* descrittori, nfds_t, int) {
         finto.evento = descrittori[0].events;
-        return static_cast<int>(Esito(Prossimo(finto.attese, finto.attese_fatte, 1)));
+        const int esito = Prossimo(finto.attese, finto.attese_fatte, 1);
+        descrittori[0].revents = esito == 2 ? static_cast<short>(POLLHUP) : descrittori[0].events;
+        return static_cast<int>(Esito(esito));
     },
     [](int fd) {
         finto.chiusi = fd;
         return static_cast<int>(Esito(finto.chiusura));
     },
     ::ppoll,
+    [](int) { return 0; },
 };
 
 // Legge tutto con le letture del copione; `guasto` dice se l'ingresso è finito bad().
@@ -150,6 +154,39 @@ TEST(FlussiPosix, AttesaInterrottaONonRiuscita) {
         EXPECT_EQ(letto, c.letto) << c.attese.size();
         EXPECT_EQ(guasto, c.guasto) << c.attese.size();
         EXPECT_EQ(finto.lette, c.lette) << c.attese.size();
+        EXPECT_EQ(finto.attese_fatte, c.attese.size());
+    }
+}
+
+// Da un terminale fuori dal modo canonico una lettura di 0 byte non è la
+// fine (stty min 0): si attende e si legge di nuovo, anche dopo un'attesa
+// interrotta; la fine è il terminale chiuso, e un'attesa non riuscita è un
+// guasto. In modo canonico 0 byte sono la fine (Ctrl-D).
+TEST(FlussiPosix, ZeroByteFuoriDalModoCanonico) {
+    const struct {
+        bool canonico;
+        std::vector<int> attese;
+        const char* letto;
+        bool guasto;
+    } casi[] = {
+        {false, {1, 2}, "7", false},
+        {false, {-EINTR, 2}, "7", false},
+        {false, {-EIO}, "", true},
+        {true, {}, "", false},
+    };
+    for (const auto& c : casi) {
+        finto = {};
+        finto.ingresso = "7";
+        finto.letture = {0, 1, 0};
+        finto.attese = c.attese;
+        const modi_terminale modi{.canonico = c.canonico, .minimo = 0};
+        descrittore d{0, &finte, false, &modi};
+        lettore dentro(Preleva, &d);
+        std::istream ingresso(&dentro);
+        dentro.flusso = &ingresso;
+        const std::string letto{std::istreambuf_iterator<char>(ingresso), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(letto, c.letto) << c.attese.size();
+        EXPECT_EQ(ingresso.bad(), c.guasto) << c.attese.size();
         EXPECT_EQ(finto.attese_fatte, c.attese.size());
     }
 }
@@ -231,7 +268,10 @@ TEST(FlussiPosix, UnoStopPrimaDellAttesaNonSiPerde) {
         }
         SegnalaLaRipresa();
         static constexpr chiamate_posix stop_prima_dell_attesa{
-            ::read, ::write, ::poll, ::close,
+            ::read,
+            ::write,
+            ::poll,
+            ::close,
             [](pollfd* descrittori, nfds_t quanti, const timespec*, const sigset_t* maschera) {
                 (void)kill(getpid(), SIGCONT);  // bloccato: resta in sospeso fino all'attesa
                 const timespec al_piu{2, 0};
@@ -241,7 +281,8 @@ TEST(FlussiPosix, UnoStopPrimaDellAttesaNonSiPerde) {
                     return -1;
                 }
                 return pronti;
-            }};
+            },
+            [](int) { return 0; }};
         descrittore d{suo, &stop_prima_dell_attesa, true};
         char blocco[1];
         _exit(Preleva(&d, blocco, sizeof blocco) == ripreso ? 0 : 1);

@@ -36,14 +36,19 @@ std::ptrdiff_t ConsegnaFinta(void* destinazione, std::string_view dati) {
 }
 
 // Ogni prelievo dà al più il resto della riga corrente.
+// Se è `guasta`, ogni prelievo non riesce, e le righe restano in attesa.
 struct sorgente_finta {
     std::vector<std::string> righe;
     std::size_t date = 0;
     std::size_t pos = 0;  // nella riga corrente
+    bool guasta = false;
 };
 
 std::ptrdiff_t PrelievoFinto(void* sorgente, char* blocco, std::size_t capienza) {
     auto& s = *static_cast<sorgente_finta*>(sorgente);
+    if (s.guasta) {
+        return -1;
+    }
     if (s.date == s.righe.size()) {
         return 0;
     }
@@ -99,6 +104,7 @@ struct terminale_finto {
     bool uscita_sullo_schermo = true;
     bool elaborato = true;
     eco eco_dei_battuti = eco::tutto;
+    bool guasto = false;  // i prelievi non riescono
 };
 
 std::size_t InCodaFinta(const void* sorgente) {
@@ -127,21 +133,15 @@ std::string UltimaConsegna(const terminale_finto& t, bool sugli_errori, const st
         in_coda.push_back(t.righe[date]);
     }
     sorgente_finta ingresso_finto{in_coda};
+    ingresso_finto.guasta = t.guasto;
     scrittore fuori(ConsegnaFinta, &uscita_finta);
     scrittore sbagli(ConsegnaFinta, &errori_finti);
     lettore dentro(PrelievoFinto, &ingresso_finto);
-    sbagli.sullo_schermo = &lo_schermo;
-    sbagli.prima = a_capo::sempre;
-    fuori.sullo_schermo = t.uscita_sullo_schermo ? &lo_schermo : nullptr;
-    fuori.prima = a_capo::dopo_battuto;
     if (t.ingresso_sullo_schermo) {
         dentro.in_attesa = InCodaFinta;
         dentro.per_prelievo = 1;
-        dentro.sullo_schermo = &lo_schermo;
-        fuori.dallo_schermo = t.uscita_sullo_schermo ? &dentro : nullptr;
-        sbagli.dallo_schermo = &dentro;
-        sbagli.tutta_l_attesa = true;
     }
+    CollegaAlloSchermo(dentro, fuori, sbagli, &lo_schermo, t.ingresso_sullo_schermo, t.uscita_sullo_schermo, true);
     std::ostream uscita(&fuori);
     std::ostream errori(&sbagli);
     std::istream ingresso(&dentro);
@@ -197,6 +197,9 @@ TEST(Scrittore, LaRigaDErroreEIlRisultatoCominciano) {
          "\rgiorni: x\r\n",
          "\rG\r\n"},
         {{.righe = {"1 1 2O16\n"}, .eco_dei_battuti = eco::nessuna}, "\ngiorni: x\n", "G\n"},
+        // Una riga battuta dopo la domanda, che non si riesce a leggere: la
+        // sua eco è comparsa lo stesso.
+        {{.righe = {"1 1 2O16\n"}, .guasto = true}, "giorni: x\n", "G\n"},
     };
     for (const auto& c : casi) {
         const std::string righe = testing::PrintToString(c.t.righe) + " in coda " + std::to_string(c.t.in_coda);
@@ -267,23 +270,6 @@ TEST(Lettore, UnByteAllaVoltaEDopoUnaRipresa) {
     EXPECT_EQ(ingresso.get(), '7');
     EXPECT_EQ(sorgente.capienze, (std::vector<std::size_t>{1, 1}));
     EXPECT_EQ(d.consegne, (std::vector<std::string>{"\rPrima data (gg mm aaaa): 1 1 20\\x1b[2J"}));
-}
-
-// Ciò che attende si preleva solo un byte alla volta: con più byte per
-// prelievo (stty min oltre 1) il terminale attenderebbe il resto, e nulla
-// si preleva; si sa solo quanti byte attendono.
-TEST(Lettore, SenzaUnByteAllaVoltaLAttesaNonSiPreleva) {
-    int prelievi = 0;
-    lettore dentro(
-        [](void* conta, char* /*blocco*/, std::size_t /*capienza*/) -> std::ptrdiff_t {
-            ++*static_cast<int*>(conta);
-            return 0;
-        },
-        &prelievi);
-    dentro.in_attesa = [](const void* /*sorgente*/) -> std::size_t { return 3; };
-    EXPECT_EQ(dentro.LeggiLaRiga(), 3U);
-    EXPECT_EQ(dentro.VuotaLAttesa(), 3U);
-    EXPECT_EQ(prelievi, 0);
 }
 
 // Dopo un errore l'uscita che non è sullo schermo finisce la riga

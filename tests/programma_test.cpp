@@ -581,10 +581,14 @@ struct scena {
     std::string in_anticipo{};
     void (*dopo_la_coda)() = nullptr;
     std::vector<std::pair<std::string, std::string>> passi{};  // attende il primo testo, poi batte il secondo
-    // Prima dei passi: il programma, che non scrive nulla sullo schermo, è
-    // già in attesa quando si batte.
+    // In ogni passo, tra il testo atteso e i tasti: il programma, che non
+    // scrive nulla sullo schermo, è già in attesa; o il pezzo di un testo
+    // incollato arriva dopo ciò che il programma ha già fatto.
     int pausa_ms = 0;
     bool resto = false;
+    // Dopo la fine del programma, prima di contare il resto: ciò che arriva
+    // ancora, come i pezzi di un testo incollato, va a chi legge dopo.
+    int conta_dopo_ms = 0;
     std::string schermo{};  // lo schermo intero, dall'inizio alla fine
     int stato = 1;
 };
@@ -592,6 +596,7 @@ struct scena {
 // Ciò che il figlio sa della scena: fork ne copia la memoria.
 std::size_t in_anticipo_figlio = 0;
 bool resto_figlio = false;
+int conta_dopo_figlio = 0;
 int errori_figlio[2] = {-1, -1};  // una pipe per gli errori, se la scena la usa
 
 // Nel figlio: attende che siano in coda `in_anticipo_figlio` byte, al più `attesa_ms`.
@@ -633,6 +638,7 @@ void ScriviIlResto() {
         Avvia({});
     }
     const int stato = Attendi(programma_pid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(conta_dopo_figlio));
     ScriviIlResto();
     _exit(stato < 0 ? 126 : stato);
 }
@@ -663,6 +669,7 @@ void LeggiFinoAllaFine(pid_t pid, int terminale, std::string& schermo) {
 int Recita(const scena& sc, std::string& schermo) {
     in_anticipo_figlio = sc.in_anticipo.size();
     resto_figlio = sc.resto;
+    conta_dopo_figlio = sc.conta_dopo_ms;
     int pronto[2];
     if (pipe(pronto) != 0) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
@@ -704,12 +711,12 @@ int Recita(const scena& sc, std::string& schermo) {
         kill(pid, SIGKILL);
     }
     ScriviTutto(terminale, sc.in_anticipo);
-    std::this_thread::sleep_for(std::chrono::milliseconds(sc.pausa_ms));
     for (const auto& [atteso, tasti] : sc.passi) {
         if (!AttendiOTermina(pid, terminale, schermo, atteso)) {
             close(terminale);
             return -1;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(sc.pausa_ms));
         ScriviTutto(terminale, tasti);
     }
     LeggiFinoAllaFine(pid, terminale, schermo);
@@ -826,6 +833,20 @@ TEST(Programma, IlMargineDelTerminale) {
         {.nome = "Invio", .passi = {{prima, "1 1 2O16\n"}}, .schermo = prima + "1 1 2O16\r\n" + anno},
         {.nome = "ingresso da una pipe",
          .prepara = [] { IngressoDaPipe("13 13 2016\n"); },
+         .schermo = prima + "\r\n" + mese},
+        // Prima della riga d'errore si legge tutto ciò che attende, anche
+        // oltre la riga sbagliata: così si sa che il testo consegnato da
+        // Ctrl-D lascia il cursore dopo di sé.
+        {.nome = "incollate una riga sbagliata e un testo consegnato da Ctrl-D",
+         .passi = {{prima, "13 13 2016\n1 1\x04"}},
+         .schermo = prima + "13 13 2016\r\n1 1\r\n" + mese},
+        // L'elaborazione è quella del terminale dello schermo, non dello standard input.
+        {.nome = "ingresso da una pipe, uscita ed errori sul terminale senza elaborazione",
+         .prepara =
+             [] {
+                 Modi(0, OPOST, 0);
+                 IngressoDaPipe("13 13 2016\n");
+             },
          .schermo = prima + "\r\n" + mese},
         {.nome = "errori su /dev/tty",
          .prepara =
@@ -958,15 +979,17 @@ TEST(Programma, IlMargineDelTerminale) {
          .passi = {{"", "1 1 2O16\r"}},
          .pausa_ms = 300,
          .schermo = "1 1 2O16\r\n" + anno},
-        {.nome = "stty min 0 time 1 e l'uscita altrove: si attende ciò che si batte",
+        {.nome = "stty min 0 time 1, l'uscita e gli errori altrove: si attende ciò che si batte",
          .prepara =
              [] {
                  MinimoETempo(0, 1);
                  Apri(1, "/dev/null", O_WRONLY);
+                 Apri(2, "/dev/null", O_WRONLY);
              },
-         .passi = {{"", "1 1 2O16\r"}},
+         .passi = {{"", "1 1 2016 1 1 2017\r"}},
          .pausa_ms = 300,
-         .schermo = "1 1 2O16\r\n" + anno},
+         .schermo = "1 1 2016 1 1 2017\r\n",
+         .stato = 0},
         {.nome = "senza modo canonico, l'Invio e un errore",
          .prepara = [] { Modi(ICANON, 0, 0); },
          .passi = {{prima, "1 1 2O16\r"}},
@@ -1113,15 +1136,22 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
                     "in coda: 0\r\n",
          .stato = 0},
         // Incollato dopo l'errore, a pezzi: arriva dopo il primo scarto.
+        // Incollato dopo l'errore, a pezzi: il pezzo arriva dopo il primo
+        // scarto. Senza eco, che di ciò che si scarta può venire o no.
         {.nome = "errore, poi un testo incollato che arriva a pezzi",
-         .passi = {{prima, "x\r"}, {"«x»\r\n", "echo PWN\r"}, {"echo PWN\r\n", "echo PWN\r"}},
+         .prepara = [] { Modi(ECHO, 0, 0); },
+         .passi = {{prima, "x\r"}, {"«x»\r\n", "echo PWN\recho PWN\r"}},
+         .pausa_ms = 30,
          .resto = true,
-         .schermo = prima + "x\r\n" + RigaDi("x", "\r\n") + "echo PWN\r\necho PWN\r\nin coda: 0\r\n"},
+         .conta_dopo_ms = 100,
+         .schermo = prima + "\r\n" + RigaDi("x", "\r\n") + "in coda: 0\r\n"},
         // Il programma non vede una riga canonica battuta a metà: si scarta lo stesso.
         {.nome = "errore, poi una riga battuta a metà",
+         .prepara = [] { Modi(ECHO, 0, 0); },
          .passi = {{prima, "x\r"}, {"«x»\r\n", "echo MEZZA"}},
+         .pausa_ms = 30,
          .resto = true,
-         .schermo = prima + "x\r\n" + RigaDi("x", "\r\n") + "echo MEZZAin coda: 0\r\n"},
+         .schermo = prima + "\r\n" + RigaDi("x", "\r\n") + "in coda: 0\r\n"},
         {.nome = "risultato senza modo canonico: le righe seguenti restano alla shell",
          .prepara =
              [] {

@@ -182,6 +182,11 @@ int Transitorio(unsigned op) {
     }
 }
 
+// Il risultato è già consegnato per intero.
+bool RisultatoScritto() {
+    return p.arrivati[1].find("Giorni di differenza = ") != std::string::npos && p.arrivati[1].ends_with('\n');
+}
+
 ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
     if (p.fatto == guasto::lettura) {
         return Errore(EIO);
@@ -191,7 +196,9 @@ ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
         return Errore(e);
     }
     if (Guasto(op, guasto::lettura)) {
-        p.guasto_vuotando = p.chiesto_in_attesa;
+        // Anche dopo il risultato, mentre si legge il resto della riga della
+        // sesta voce fino al suo Invio: l'esito è già deciso.
+        p.guasto_vuotando = p.chiesto_in_attesa || RisultatoScritto();
         return Errore(EIO);
     }
     std::string_view pronti;
@@ -257,9 +264,13 @@ int AttendiFinto(pollfd* descrittori, nfds_t /*quanti*/, int /*millisecondi*/) {
     }
     const int fd = descrittori[0].fd;
     if (fd == 0 && Guasto(op, guasto::lettura)) {
-        p.guasto_vuotando = p.chiesto_in_attesa;
+        p.guasto_vuotando = p.chiesto_in_attesa || RisultatoScritto();
         return static_cast<int>(Errore(ENOMEM));
     }
+    // Finito il copione, il terminale si chiude: fuori dal modo canonico è
+    // la sola fine dell'ingresso.
+    const bool chiuso = fd == 0 && p.da_terminale && p.letti == p.ingresso.size();
+    descrittori[0].revents = chiuso ? static_cast<short>(POLLHUP) : descrittori[0].events;
     return 1;
 }
 
@@ -269,17 +280,18 @@ int AttendiSegnaliFinto(pollfd* descrittori, nfds_t quanti, const timespec* /*te
     return AttendiFinto(descrittori, quanti, -1);
 }
 
-constexpr chiamate_posix finte{LeggiFinto, ScriviFinto, AttendiFinto, [](int) { return 0; }, AttendiSegnaliFinto};
-
-std::size_t InAttesaFinto(const void* /*sorgente*/) {
+int InCodaFinta(int /*fd*/) {
     p.chiesto_in_attesa = true;
     const std::string_view pronti = std::string_view(p.ingresso).substr(p.letti, p.battuti - p.letti);
     if (!p.canonico) {
-        return pronti.size();
+        return static_cast<int>(pronti.size());
     }
     const std::size_t riga = pronti.rfind('\n');
-    return riga == std::string_view::npos ? 0 : riga + 1;
+    return riga == std::string_view::npos ? 0 : static_cast<int>(riga + 1);
 }
+
+constexpr chiamate_posix finte{LeggiFinto,          ScriviFinto, AttendiFinto, [](int) { return 0; },
+                               AttendiSegnaliFinto, InCodaFinta};
 
 void Difetto(const std::string& quale) {
     if (p.difetto.empty()) {
@@ -381,7 +393,7 @@ esito Esegui(const prova_posix& prova) {
     // Il descrittore 0 del processo non è l'ingresso finto: non si sposta né si scarta.
     flussi.restituisci = nullptr;
     flussi.scarta_ingresso = nullptr;
-    flussi.in_attesa = p.da_terminale ? InAttesaFinto : nullptr;
+    // I modi non si rileggono dal terminale vero del processo.
     flussi.rileggi = nullptr;
     const int stato = DialogoSu(flussi);
     // Ogni riga del programma finisce al margine, anche quella della domanda

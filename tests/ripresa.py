@@ -56,6 +56,13 @@ class RigaDi:
 ERRORE_X = RigaDi("x")
 FINE = ["Giorni di differenza = 366", PROMPT]
 
+class Attesa:
+    """Tra i tasti: attende che l'ultima riga sia `riga`."""
+
+    def __init__(self, riga):
+        self.riga = riga
+
+
 # Ogni caso: i tasti battuti prima di Ctrl-Z e l'ultima riga che attende lo
 # stop; i comandi della shell prima di fg; la riga che fg mostra, cioè la
 # domanda che il programma attende con le voci già lette; i tasti battuti
@@ -105,6 +112,24 @@ CASI = [
     dict(nome="stty -icanon min 5 durante lo stop", shell_escluse=["dash"], prima=[], attesa=PRIMA,
          shell=["stty -icanon min 5"], dopo_fg=PRIMA, tasti=["1 1 2016", "Enter", SECONDA, "1 1 2017", "Enter"],
          attese=[PRIMA + " 1 1 2016", SECONDA + " 1 1 2017", *FINE]),
+    # Fuori dal modo canonico dopo lo stop: la riga della sesta voce è del
+    # programma fino al suo Invio, anche battuta dopo il risultato. zsh ridà
+    # al processo ripreso i modi che aveva.
+    dict(nome="stty -icanon durante lo stop", shell_escluse=["zsh"], prima=[], attesa=PRIMA,
+         shell=["stty -icanon"], dopo_fg=PRIMA,
+         tasti=["1 1 2016 ", SECONDA, "1 1 2017 ", Attesa(FINE[0]), "echo OGGI", "Enter"],
+         attese=[PRIMA + " 1 1 2016", SECONDA + " 1 1 2017", FINE[0], "echo OGGI", PROMPT]),
+    # Senza elaborazione dell'uscita dopo lo stop l'Invio scende senza
+    # tornare alla prima colonna: la riga d'errore comincia lo stesso al
+    # margine.
+    dict(nome="stty -opost durante lo stop", prima=[], attesa=PRIMA, shell=["stty -opost"], dopo_fg=PRIMA,
+         tasti=["x", "Enter"], attese=[PRIMA + " x", ERRORE_X, PROMPT]),
+    # Con la risposta altrove nulla si ridisegna, ma dopo fg la shell ha
+    # lasciato il cursore al margine: la riga d'errore non va prima a capo.
+    # (Dopo fg l'ultima riga è quella della shell, con il comando.)
+    dict(nome="la risposta altrove", avvio="{giorni} >/dev/null", domanda=False, prima=["1 1", "C-d"], attesa="1 1",
+         shell=[], dopo_fg="/dev/null", tasti=["C-d"],
+         attese=[None, RigaDi("1 1"), PROMPT]),
     # Avviato sullo sfondo non scrive nulla: la domanda compare una volta
     # sola, dopo fg, anche nelle shell che non mandano SIGCONT a un processo
     # che non è fermo.
@@ -135,6 +160,10 @@ def tasti(socket, *sequenza):
         if t == SECONDA:
             attendi(socket, lambda r: r[-1:] == [SECONDA], "la seconda domanda")
             continue
+        # Un testo atteso sull'ultima riga prima dei tasti seguenti.
+        if isinstance(t, Attesa):
+            attendi(socket, lambda r, riga=t.riga: r[-1:] == [riga], f"«{t.riga}»")
+            continue
         # Le parole che tmux conosce (Enter, C-z) sono tasti; il resto è testo.
         speciale = t in ("Enter", "Escape", "C-z", "C-d", "C-v")
         tmux(socket, "send-keys", "-t", "prova", *([] if speciale else ["-l"]), t)
@@ -158,6 +187,8 @@ def prova(giorni, caso, nome_shell):
             # zsh di un percorso lungo non mostra il comando.) Prima della
             # domanda c'è la riga della shell, non una vuota né una domanda.
             def dopo_fg(r):
+                if not caso.get("domanda", True):
+                    return len(r) > 1 and r[-1].endswith(caso["dopo_fg"])
                 return (len(r) > 1 and r[-1] == caso["dopo_fg"] and r[-2] != "" and
                         not r[-2].startswith((PRIMA, SECONDA)))
             righe = attendi(socket, dopo_fg, "la domanda dopo fg")
@@ -167,7 +198,8 @@ def prova(giorni, caso, nome_shell):
             inizio = len(righe) - 1
             tasti(socket, *caso["tasti"])
             righe = attendi(socket, lambda r: r[-1:] == [PROMPT] and len(r) > inizio + 1, "la fine del dialogo")
-            attese = caso.get(f"attese_{nome_shell}", caso["attese"])
+            # None: la riga della shell, com'è.
+            attese = [righe[inizio] if a is None else a for a in caso.get(f"attese_{nome_shell}", caso["attese"])]
             if righe[inizio:] != attese:
                 raise AssertionError(f"{nome_shell}, {caso['nome']}: schermo diverso dall'atteso:\n" +
                                      "\n".join(righe) +
@@ -176,9 +208,37 @@ def prova(giorni, caso, nome_shell):
             schermo_tmux.chiudi(socket)
 
 
+def su_un_altro_terminale(giorni, nome_shell):
+    """Dalla shell, con i tre flussi su un altro terminale, che non è quello
+    di controllo: lì primo piano e sfondo non ci sono, e il programma non si
+    ferma. Sull'altro terminale (una seconda finestra di tmux, tenuta da
+    sleep) si battono le date e si legge la risposta."""
+    with tempfile.TemporaryDirectory(prefix="giorni-ripresa-") as cartella:
+        socket = os.path.join(cartella, "tmux")
+        shell = (f"env -i HOME={shlex.quote(cartella)} HISTFILE= PATH=/usr/bin:/bin TERM=screen LC_ALL=C.UTF-8 "
+                 f"PS1='{PROMPT} ' PROMPT='{PROMPT} ' {SHELL[nome_shell]}")
+        tmux(socket, "-u", "new-session", "-d", "-s", "prova", "-x", "200", "-y", "30", shell)
+        try:
+            tmux(socket, "new-window", "-d", "-t", "prova:1", "sleep 600")
+            altro = tmux(socket, "display-message", "-p", "-t", "prova:1", "#{pane_tty}").strip()
+            attendi(socket, lambda r: r[-1:] == [PROMPT], "il prompt della shell")
+            tasti(socket, f"{shlex.quote(giorni)} <{altro} >{altro} 2>&1; echo FINE $?", "Enter")
+            schermo_tmux.attendi(socket, lambda r: r[-1:] == [PRIMA], "la domanda sull'altro terminale", ATTESA,
+                                 "prova:1")
+            tmux(socket, "send-keys", "-t", "prova:1", "-l", "1 1 2016 1 1 2017")
+            tmux(socket, "send-keys", "-t", "prova:1", "Enter")
+            righe = attendi(socket, lambda r: r[-2:] == ["FINE 0", PROMPT] or any("Stopped" in x or "suspended" in x
+                                                                               for x in r), "la fine")
+            if righe[-2:] != ["FINE 0", PROMPT]:
+                raise AssertionError(f"{nome_shell}, su un altro terminale:\n" + "\n".join(righe))
+        finally:
+            schermo_tmux.chiudi(socket)
+
+
 def prima_di_fg(socket, caso):
     """Dalla prima domanda a Ctrl-Z, e i comandi della shell durante lo stop."""
-    attendi(socket, lambda r: r[-1:] == [PRIMA], "la prima domanda")
+    if caso.get("domanda", True):
+        attendi(socket, lambda r: r[-1:] == [PRIMA], "la prima domanda")
     tasti(socket, *caso["prima"])
     attendi(socket, lambda r: r[-1:] == [caso["attesa"]], f"«{caso['attesa']}» prima dello stop")
     tasti(socket, "C-z")
@@ -220,9 +280,12 @@ def main():
                 continue
             prova(giorni, caso, nome_shell)
             provate += 1
-            battuti = " ".join(t for t in caso["tasti"] if t != SECONDA)
+            battuti = " ".join(t for t in caso["tasti"] if isinstance(t, str) and t != SECONDA)
             come = "sullo sfondo, fg" if caso.get("sfondo") else "Ctrl-Z, fg"
             print(f"{nome_shell}, {caso['nome']}: {come}, poi {battuti} -> {caso['attese'][-2]}")
+        su_un_altro_terminale(giorni, nome_shell)
+        provate += 1
+        print(f"{nome_shell}, su un altro terminale: 1 1 2016 1 1 2017 -> FINE 0")
     print(f"{provate} passed, 0 failed")
 
 

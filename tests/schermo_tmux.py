@@ -60,22 +60,24 @@ def chiudi(socket, attesa=5):
         time.sleep(0.05)
 
 
-def schermo(socket):
+def schermo(socket, riquadro="prova"):
     """Le righe dello schermo, senza gli spazi in fondo a ciascuna e senza le
     righe vuote in fondo allo schermo."""
-    righe = [r.rstrip() for r in tmux(socket, "capture-pane", "-p", "-t", "prova").splitlines()]
+    righe = [r.rstrip() for r in tmux(socket, "capture-pane", "-p", "-t", riquadro).splitlines()]
     while righe and not righe[-1]:
         righe.pop()
     return righe
 
 
-def attendi(socket, condizione, descrizione, attesa):
-    """Attende al più `attesa` secondi che le righe dello schermo rispettino
-    `condizione`, e le restituisce; se no, dice che cosa mancava."""
+def attendi(socket, condizione, descrizione, attesa, riquadro="prova"):
+    """Attende al più `attesa` secondi che le righe dello schermo (del
+    `riquadro`) rispettino `condizione`, e le restituisce; se no, dice che
+    cosa mancava."""
     fine = time.monotonic() + attesa
     while time.monotonic() < fine:
-        righe = schermo(socket)
+        righe = schermo(socket, riquadro)
         if condizione(righe):
             return righe
         time.sleep(0.1)
-    raise AssertionError(f"entro {attesa} s non compare {descrizione}; schermo:\n" + "\n".join(schermo(socket)))
+    raise AssertionError(f"entro {attesa} s non compare {descrizione}; schermo:\n" +
+                         "\n".join(schermo(socket, riquadro)))
