@@ -52,6 +52,8 @@ std::string DallaConsole(std::wstring_view blocco, lettura_console& lettura) {
     for (const wchar_t c : blocco) {
         if (lettura.inizio_riga && c == ctrl_z) {
             lettura.finita = true;
+            // Il resto di una riga più lunga del blocco resta alla console.
+            lettura.inizio_riga = blocco.back() == L'\n';
             break;
         }
         lettura.inizio_riga = c == L'\n';
@@ -89,6 +91,12 @@ std::ptrdiff_t PrelevaDallaConsole(void* sorgente, char* blocco, std::size_t cap
         if (!letto) {
             return -1;
         }
+        // La console dà una riga solo quando è finita, e l'ha già mostrata
+        // con il suo Invio: dopo il primo blocco il cursore è al margine. I
+        // blocchi seguenti della stessa riga non lo spostano più.
+        if (letti > 0 && console.lettura.inizio_riga && console.sullo_schermo != nullptr) {
+            DopoLInvioDellaConsole(*console.sullo_schermo);
+        }
         if (letti == 0) {
             lettura_console& lettura = console.lettura;
             if (lettura.sospeso == 0) {
@@ -106,10 +114,6 @@ std::ptrdiff_t PrelevaDallaConsole(void* sorgente, char* blocco, std::size_t cap
             std::char_traits<char>::copy(blocco, testo.data(), testo.size());
             return static_cast<std::ptrdiff_t>(testo.size());
         }
-        // La riga con il Ctrl-Z, ripetuta e chiusa dall'Invio, ha riportato il cursore al margine.
-        if (console.lettura.finita && console.sullo_schermo != nullptr) {
-            DopoLInvioDellaConsole(*console.sullo_schermo);
-        }
     }
     return 0;
 }
@@ -119,11 +123,24 @@ bool ConsoleSoltantoSua(elenco_processi processi) {
     return processi(elenco, 2) == 1;
 }
 
+void FinisciLaRiga(console_ingresso& console) {
+    wchar_t larghi[1024];
+    while (!console.lettura.inizio_riga) {
+        unsigned long letti = 0;
+        if (!console.chiamate->leggi(console.handle, larghi, std::size(larghi), letti) || letti == 0) {
+            return;
+        }
+        console.lettura.inizio_riga = larghi[letti - 1] == L'\n';
+    }
+}
+
 void AttendiInvio(console_ingresso& console, std::ptrdiff_t (*scrivi)(void* uscita, std::string_view dati),
                   void* uscita) {
     if (scrivi(uscita, "Premere Invio per chiudere.") < 0) {
         return;
     }
+    // Una riga nuova: ciò che il dialogo ha letto, anche la fine, è passato.
+    console.lettura = lettura_console{};
     char blocco[64];
     std::ptrdiff_t letti = 0;
     while ((letti = PrelevaDallaConsole(&console, blocco, sizeof blocco)) > 0) {

@@ -26,7 +26,7 @@ std::wstring Utf16(std::string_view testo, std::size_t& usati);
 
 // Ciò che la lettura dalla console ricorda da un blocco al successivo.
 struct lettura_console {
-    bool inizio_riga = true;  // il prossimo carattere apre una riga
+    bool inizio_riga = true;  // il prossimo carattere apre una riga: l'ultimo blocco letto finisce con \n
     wchar_t sospeso = 0;      // un surrogato alto in attesa del basso, o 0
     bool finita = false;      // si è letta una riga che inizia con Ctrl-Z
 };
@@ -34,7 +34,8 @@ struct lettura_console {
 // Un blocco letto con ReadConsoleW, in UTF-8. Una coppia di surrogati
 // spezzata tra due blocchi si ricompone; un surrogato isolato diventa
 // U+FFFD. Una riga che inizia con Ctrl-Z (U+001A) è la fine dell'ingresso:
-// di quella riga non si converte nulla e `lettura.finita` diventa vero. Alla
+// di quella riga non si converte nulla e `lettura.finita` diventa vero, e
+// `lettura.inizio_riga` dice se il blocco la finisce. Alla
 // riga del Ctrl-Z nessun surrogato è in attesa: l'a capo che la precede l'ha
 // già risolto. Un Ctrl-Z altrove è un carattere come gli altri.
 // Precondizione: !lettura.finita; all'inizio `lettura` è lettura_console{}.
@@ -55,7 +56,9 @@ struct chiamate_console {
 struct console_ingresso {
     void* handle = nullptr;
     const chiamate_console* chiamate = nullptr;
-    schermo* sullo_schermo = nullptr;  // lo schermo, se ciò che si legge vi compare, o nullo
+    // Lo schermo, se ciò che si legge vi compare, o nullo: la console ne mostra ogni
+    // riga, Invio compreso, prima di darla (DopoLInvioDellaConsole).
+    schermo* sullo_schermo = nullptr;
     lettura_console lettura{};
 };
 
@@ -77,7 +80,17 @@ using elenco_processi = unsigned long (*)(unsigned long* elenco, unsigned long c
 // condivide la console.
 bool ConsoleSoltantoSua(elenco_processi processi);
 
+// Legge e scarta il resto della riga che la console ha dato solo in parte
+// (ReadConsoleW ne dà al più un blocco alla volta), fino al suo Invio, anche
+// della riga del Ctrl-Z; se l'ultimo blocco letto finisce con l'Invio,
+// nulla. Non attende: la console dà una riga solo quando è finita. Ciò che
+// si batte dopo quell'Invio resta a chi legge dopo. Si ferma alla fine
+// dell'ingresso o a un guasto.
+void FinisciLaRiga(console_ingresso& console);
+
 // Chiede con `scrivi` su `uscita` di premere Invio, poi legge dalla console
-// finché non arriva un Invio o la fine dell'ingresso.
+// finché non arriva un Invio o la fine dell'ingresso, anche se il dialogo
+// ne ha già letto la fine (Ctrl-Z): la finestra resta finché non la si è
+// letta. Precondizione: la riga letta è finita (FinisciLaRiga).
 void AttendiInvio(console_ingresso& console, std::ptrdiff_t (*scrivi)(void* uscita, std::string_view dati),
                   void* uscita);

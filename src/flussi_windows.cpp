@@ -73,8 +73,7 @@ constexpr chiamate_console della_console{
     [] { ExitProcess(STATUS_CONTROL_C_EXIT); },
 };
 
-void ScartaConsole(const void* ingresso) {
-    const auto& console = *static_cast<const console_ingresso*>(ingresso);
+void ScartaConsole(const console_ingresso& console) {
     (void)FlushConsoleInputBuffer(console.handle);
 }
 

@@ -7,7 +7,18 @@
 #include "programma.h"
 #include "schermo.h"
 
+namespace {
+
+// Ctrl-C termina il processo con lo stato che Windows gli dà, anche dove il
+// gestore predefinito del sistema ne dà un altro (wine: 0), e ovunque giri.
+BOOL WINAPI AlCtrlC(DWORD /*evento*/) {
+    ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+}  // namespace
+
 int DialogoStandard() {
+    (void)SetConsoleCtrlHandler(AlCtrlC, TRUE);
     const HANDLE ingresso = GetStdHandle(STD_INPUT_HANDLE);
     const HANDLE uscita = GetStdHandle(STD_OUTPUT_HANDLE);
     const HANDLE errori = GetStdHandle(STD_ERROR_HANDLE);
@@ -32,14 +43,27 @@ int DialogoStandard() {
         .scrivi_errori = errori_su_console ? ConsegnaConsole : ConsegnaFile,
         .errori = errori,
         .lo_schermo = sullo_schermo,
-        .ingresso_sullo_schermo = da_console,
+        // L'eco di ciò che si batte la segue la console stessa (console_ingresso).
+        .ingresso_sullo_schermo = false,
         .uscita_sullo_schermo = su_console,
         .errori_sullo_schermo = errori_su_console,
         .chiudi_uscita = su_console ? nullptr : ChiudiFile,
         .restituisci = GetFileType(ingresso) == FILE_TYPE_DISK ? RestituisciFile : nullptr,
-        .scarta_ingresso = da_console ? ScartaConsole : nullptr,
     });
-    if (da_console && su_console && ConsoleSoltantoSua(ProcessiDellaConsole)) {
+    if (!da_console) {
+        return stato;
+    }
+    // La riga della sesta voce o dell'errore era tutta per il programma,
+    // anche oltre il blocco letto: il prompt dei comandi non ne esegue il
+    // resto. Dopo un errore nemmeno le righe battute dopo di lei; in una
+    // console sua, dove nessuno le legge dopo, mai: non chiuderebbero la
+    // finestra al posto dell'Invio.
+    FinisciLaRiga(console);
+    const bool attende = su_console && ConsoleSoltantoSua(ProcessiDellaConsole);
+    if (stato != 0 || attende) {
+        ScartaConsole(console);
+    }
+    if (attende) {
         AttendiInvio(console, ConsegnaConsole, uscita);
     }
     return stato;

@@ -110,8 +110,8 @@ struct domanda_aperta {
 //   DopoIlRidisegno, la domanda di nuovo:     |
 //     con le voci battute                     | dopo_battuto
 //     senza                                   | dopo_uscita
-//   DopoLInvioDellaConsole, Windows chiude    | al_margine
-//   con l'Invio la riga del Ctrl-Z            |
+//   DopoLInvioDellaConsole, la console di     | al_margine
+//   Windows dà una riga, mostrata con l'Invio |
 //
 // L'Invio arriva come \n anche fuori dal modo canonico (icrnl), e il
 // terminale ne mostra un a capo. Un Ctrl-J battuto, che si legge uguale, si
@@ -135,7 +135,8 @@ void DopoLaRipresa(schermo& s);
 // Lo schermo ha mostrato `consegnato`, il Ridisegno di `aperta`.
 void DopoIlRidisegno(schermo& s, const domanda_aperta& aperta, std::string_view consegnato);
 
-// La console di Windows ha mostrato l'Invio della riga che finisce l'ingresso.
+// La console di Windows ha mostrato una riga con il suo Invio, e ne dà la
+// prima parte, o tutta.
 void DopoLInvioDellaConsole(schermo& s);
 
 // Ciò che porta il cursore al margine; vuoto se vi è già.

@@ -199,17 +199,34 @@ TEST(DallaConsole, CtrlCNonELaFine) {
     }
 }
 
-// La riga del Ctrl-Z, chiusa dall'Invio, riporta il cursore al margine.
-TEST(DallaConsole, CtrlZRiportaAlMargine) {
-    risposte = {{true, L"\x1a\r\n", 0}};
-    date = 0;
-    schermo lo_schermo;
-    lo_schermo.dove = cursore::dopo_battuto;
-    console_ingresso console{.chiamate = &finte, .sullo_schermo = &lo_schermo};
-    std::ptrdiff_t fine = 1;
-    EXPECT_EQ(PrelevaTutto(console, fine), "");
-    EXPECT_EQ(fine, 0);
-    EXPECT_EQ(lo_schermo.dove, cursore::al_margine);
+// La console dà una riga quando è finita: l'ha mostrata con il suo Invio, e
+// il cursore è al margine, anche se ne dà solo un blocco o se è la riga del
+// Ctrl-Z. Il seguito di una riga lunga, mostrato prima di ciò che il
+// programma ha scritto dopo il primo blocco, e una lettura di nulla non lo
+// spostano.
+TEST(DallaConsole, DopoLaRigaIlCursoreEAlMargine) {
+    const struct {
+        std::wstring testo;
+        bool seguito;  // il blocco prima non finiva la riga
+        cursore dove;
+    } casi[] = {
+        {L"1 1 2016\r\n", false, cursore::al_margine},
+        {L"1 1 20", false, cursore::al_margine},  // il primo blocco di una riga lunga
+        {L"\x1a\r\n", false, cursore::al_margine},
+        {L"16\r\n", true, cursore::dopo_uscita},
+        {L"", false, cursore::dopo_uscita},
+    };
+    for (const auto& c : casi) {
+        risposte = {{true, c.testo, 0}};
+        date = 0;
+        schermo lo_schermo;
+        lo_schermo.dove = cursore::dopo_uscita;
+        console_ingresso console{.chiamate = &finte, .sullo_schermo = &lo_schermo};
+        console.lettura.inizio_riga = !c.seguito;
+        char blocco[64];
+        (void)PrelevaDallaConsole(&console, blocco, sizeof blocco);
+        EXPECT_EQ(lo_schermo.dove, c.dove) << c.testo.size();
+    }
 }
 
 // Un surrogato alto che nessun basso segue prima della fine non si perde:
@@ -270,24 +287,56 @@ std::ptrdiff_t ConsegnaFinta(void* /*uscita*/, std::string_view dati) {
     return static_cast<std::ptrdiff_t>(dati.size());
 }
 
+// Anche dopo la fine dell'ingresso del dialogo (Ctrl-Z) si attende un Invio nuovo.
 TEST(Console, AttendiInvio) {
     const struct {
         std::vector<risposta> risposte;
         std::size_t letture;
+        bool finita;  // il dialogo ha già letto la fine dell'ingresso
     } casi[] = {
-        {{{true, L"\r\n", 0}, {true, L"altro\r\n", 0}}, 1},
-        {{{true, L"x", 0}, {true, L"y\r\n", 0}, {true, L"altro\r\n", 0}}, 2},
-        {{{true, L"", 0}}, 1},                                   // la fine dell'ingresso
-        {{{true, L"\x1a\r\n", 0}, {true, L"altro\r\n", 0}}, 1},  // Ctrl-Z
+        {{{true, L"\r\n", 0}, {true, L"altro\r\n", 0}}, 1, false},
+        {{{true, L"x", 0}, {true, L"y\r\n", 0}, {true, L"altro\r\n", 0}}, 2, false},
+        {{{true, L"", 0}}, 1, false},                                   // la fine dell'ingresso
+        {{{true, L"\x1a\r\n", 0}, {true, L"altro\r\n", 0}}, 1, false},  // Ctrl-Z
+        {{{true, L"\r\n", 0}, {true, L"altro\r\n", 0}}, 1, true},
+        {{{true, L"x", 0}, {true, L"\r\n", 0}}, 2, true},
+        {{{true, L"\x1a\r\n", 0}, {true, L"altro\r\n", 0}}, 1, true},
     };
     for (const auto& c : casi) {
         risposte = c.risposte;
         date = 0;
         consegne_console.clear();
         console_ingresso console{.chiamate = &finte};
+        console.lettura.finita = c.finita;
         AttendiInvio(console, ConsegnaFinta, nullptr);
         EXPECT_EQ(consegne_console, std::vector<std::string>{"Premere Invio per chiudere."});
         EXPECT_EQ(date, c.letture);
+    }
+}
+
+// Il resto della riga già data in parte, anche in molti blocchi (una riga
+// più lunga di un blocco), si legge e si scarta fino al suo Invio; ciò che
+// viene dopo resta. La riga del Ctrl-Z finisce anche lei.
+TEST(Console, FinisciLaRiga) {
+    const struct {
+        std::vector<risposta> risposte;
+        std::size_t letture;  // la prima è del prelievo del dialogo
+    } casi[] = {
+        {{{true, L"1 1 2017 xx", 0}, {true, L"xx", 0}, {true, L"x & echo AVANZO\r\n", 0}, {true, L"dir\r\n", 0}}, 3},
+        {{{true, L"1 1 2017\r\n", 0}, {true, L"dir\r\n", 0}}, 1},
+        {{{true, L"1 1 2017 xx", 0}, {true, L"", 0}, {true, L"dir\r\n", 0}}, 2},                    // la fine
+        {{{true, L"1 1 2017 xx", 0}, {false, L"x", handle_non_valido}, {true, L"dir\r\n", 0}}, 2},  // un guasto
+        {{{true, L"\x1axx", 0}, {true, L"x & echo AVANZO\r\n", 0}, {true, L"dir\r\n", 0}}, 2},
+        {{{true, L"\x1a\r\n", 0}, {true, L"dir\r\n", 0}}, 1},
+    };
+    for (const auto& c : casi) {
+        risposte = c.risposte;
+        date = 0;
+        console_ingresso console{.chiamate = &finte};
+        char blocco[4096];
+        (void)PrelevaDallaConsole(&console, blocco, sizeof blocco);
+        FinisciLaRiga(console);
+        EXPECT_EQ(date, c.letture) << c.risposte.front().testo.size();
     }
 }
 

@@ -6,9 +6,10 @@ persona: si attende ogni domanda sullo schermo, si scrive la data con
 send-keys e si legge lo schermo con capture-pane. Ogni attesa ha un limite.
 wine dà a giorni.exe una console sua, come un doppio clic in Esplora
 risorse: dopo la risposta o l'errore il programma chiede un Invio prima di
-uscire, e la prova lo dà. Ogni caso ha un server tmux proprio, su un socket in una cartella
-temporanea e senza la configurazione dell'utente, così due prove insieme
-non si disturbano.
+uscire, e la prova lo dà. Al prompt dei comandi di wine la prova vede che
+nulla della riga battuta per il programma vi arriva. Ogni caso ha un server
+tmux proprio, su un socket in una cartella temporanea e senza la
+configurazione dell'utente, così due prove insieme non si disturbano.
 
 Uso: console_windows.py WINE GIORNI_EXE
 """
@@ -34,6 +35,11 @@ INIZIO = "--- giorni.exe ---"
 # "error: XDG_RUNTIME_DIR is invalid or not set in the environment.").
 DI_WINE = ("error: ", "wine: ", "warning: ")
 
+COLONNE = 150
+LUNGA = "x" * 1030 + " & echo AVANZO"  # oltre i 1024 caratteri che il programma legge alla volta
+# STATUS_CONTROL_C_EXIT (0xC000013A): a chi lo avvia da Linux wine ne dà il
+# byte basso.
+CTRL_C = "stato 58"
 
 
 class RigaDi:
@@ -52,21 +58,71 @@ class RigaDi:
         return riga
 
 
-# (righe scritte alla prima e alla seconda domanda, righe attese sullo
-# schermo, avviato dal prompt dei comandi)
+class caso:
+    """Ciò che si batte a ogni domanda (Invio è \r, come lo manda la
+    tastiera; Ctrl-Z \x1a, Ctrl-C \x03), le righe attese sullo schermo,
+    dove gira il programma e che cosa si batte quando chiede l'Invio.
+    - propria: una console sua, come con un doppio clic;
+    - cmd /c: avviato dal prompt dei comandi, che esce con lui;
+    - cmd: battuto al prompt dei comandi (`>`), che poi riceve `exit`;
+    - pipe: lo standard input è una pipe che non dà nulla;
+    - pipe con le date: lo standard input è una pipe che dà due date."""
+
+    def __init__(self, scritte, attese, modo="propria", all_invio="\r"):
+        self.scritte, self.attese, self.modo, self.all_invio = scritte, attese, modo, all_invio
+
+
 CASI = [
-    (["1 1 2016", "1 1 2017"],
-     [PRIMA + "1 1 2016", SECONDA + "1 1 2017", "Giorni di differenza = 366", INVIO, "stato 0"], False),
-    (["1 1 2016", "1 1 perché"],
-     [PRIMA + "1 1 2016", SECONDA + "1 1 perché",
-      RigaDi("1 1 2016 1 1 perché"), INVIO, "stato 1"], False),
-    (["٣ 1 2016"],
-     [PRIMA + "٣ 1 2016", RigaDi("٣ 1 2016"), INVIO, "stato 1"], False),
-    (["1 1 5881390"],
-     [PRIMA + "1 1 5881390", RigaDi("1 1 5881390"), INVIO, "stato 1"], False),
+    caso(["1 1 2016\r", "1 1 2017\r"],
+         [PRIMA + "1 1 2016", SECONDA + "1 1 2017", "Giorni di differenza = 366", INVIO, "stato 0"]),
+    caso(["1 1 2016\r", "1 1 perché\r"],
+         [PRIMA + "1 1 2016", SECONDA + "1 1 perché",
+          RigaDi("1 1 2016 1 1 perché"), INVIO, "stato 1"]),
+    caso(["٣ 1 2016\r"],
+         [PRIMA + "٣ 1 2016", RigaDi("٣ 1 2016"), INVIO,
+          "stato 1"]),
+    caso(["1 1 5881390\r"],
+         [PRIMA + "1 1 5881390", RigaDi("1 1 5881390"),
+          INVIO, "stato 1"]),
+    # Dopo la fine dell'ingresso la finestra attende ancora l'Invio.
+    caso(["\x1a\r"], [PRIMA + "^Z", RigaDi(""), INVIO, "stato 1"]),
+    caso(["1 1 2016\r", "\x1a\r"],
+         [PRIMA + "1 1 2016", SECONDA + "^Z", RigaDi("1 1 2016"), INVIO,
+          "stato 1"]),
+    # Ciò che si è battuto in anticipo non prende il posto dell'Invio.
+    caso(["1 1 2016 1 1 2017\rfoo\r"],
+         [PRIMA + "1 1 2016 1 1 2017", SECONDA + "Giorni di differenza = 366", INVIO, "stato 0"]),
+    # Una riga più lunga di ciò che il programma legge alla volta: la seconda
+    # domanda viene dopo di lei, e la riga d'errore al margine.
+    caso(["1 1 2016" + " " * 1100 + "1 1 perché\r"],
+         [PRIMA + "1 1 2016" + " " * 1100 + "1 1 perché", SECONDA,
+          RigaDi("1 1 2016 1 1 perché"), INVIO, "stato 1"]),
     # Con il prompt dei comandi sulla stessa console il programma esce subito.
-    (["1 1 2016", "1 1 2017"],
-     [PRIMA + "1 1 2016", SECONDA + "1 1 2017", "Giorni di differenza = 366", "stato 0"], True),
+    caso(["1 1 2016\r", "1 1 2017\r"],
+         [PRIMA + "1 1 2016", SECONDA + "1 1 2017", "Giorni di differenza = 366", "stato 0"], "cmd /c"),
+    # Il resto della riga dell'errore o della sesta voce, per quanto lunga,
+    # non va al prompt dei comandi, che scrive una riga vuota prima di sé.
+    caso([LUNGA + "\r"],
+         [PRIMA + LUNGA, RigaDi(LUNGA),
+          "", ">exit", "stato 0"], "cmd"),
+    caso(["1 1 2016 1 1 2017 " + LUNGA + "\r"],
+         [PRIMA + "1 1 2016 1 1 2017 " + LUNGA, SECONDA + "Giorni di differenza = 366", "", ">exit", "stato 0"],
+         "cmd"),
+    # Le righe battute dopo quella dell'errore si scartano; dopo quella
+    # della sesta voce restano al prompt dei comandi.
+    caso(["x\recho AVANZO\r"],
+         [PRIMA + "x", RigaDi("x"), "", ">exit", "stato 0"],
+         "cmd"),
+    caso(["1 1 2016 1 1 2017\recho AVANZO\r"],
+         [PRIMA + "1 1 2016 1 1 2017", SECONDA + "Giorni di differenza = 366", "", ">echo AVANZO", "AVANZO", "",
+          ">exit", "stato 0"], "cmd"),
+    # Ctrl-C, ovunque giri il programma.
+    caso(["\x03"], [PRIMA + CTRL_C]),
+    caso(["x\r"], [PRIMA + "x", RigaDi("x"),
+                    INVIO + CTRL_C], all_invio="\x03"),
+    caso(["\x03"], [PRIMA + "^C" + CTRL_C], "pipe"),
+    # Con l'ingresso da una pipe non c'è Invio da attendere, nemmeno in una console sua.
+    caso([], [PRIMA + SECONDA + "Giorni di differenza = 366", "stato 0"], "pipe con le date"),
 ]
 
 
@@ -74,38 +130,67 @@ def attendi(socket, condizione, descrizione):
     return schermo_tmux.attendi(socket, condizione, descrizione, ATTESA)
 
 
-def prova(wine, exe, scritte, attese, con_cmd):
+def batti(socket, tasti):
+    tmux(socket, "send-keys", "-t", "prova", "-l", tasti)
+
+
+def prova(wine, exe, c):
     with tempfile.TemporaryDirectory(prefix="giorni-console-") as cartella:
         socket = os.path.join(cartella, "tmux")
+        # Il disco Z: di wine è la radice di Linux.
+        percorso = "Z:" + os.path.abspath(exe).replace("/", "\\")
+        wine, exe = shlex.quote(wine), shlex.quote(exe)
+        avvio = {
+            "propria": f"{wine} {exe}",
+            "cmd /c": f"{wine} cmd /c " + shlex.quote(percorso),
+            # Il prompt dei comandi mostra solo `>`, qualunque sia la cartella.
+            "cmd": f"{wine} cmd /k " + shlex.quote("prompt $G"),
+            # Chi scrive sulla pipe ignora Ctrl-C, e non la chiude.
+            "pipe": f"{wine} {exe} < <(trap '' INT; exec sleep 600)",
+            "pipe con le date": f"printf '1 1 2016 1 1 2017' | {wine} {exe}",
+        }[c.modo]
+        attese = [riga for a in (["", ">" + percorso] if c.modo == "cmd" else []) + c.attese for riga in Righe(a)]
         # Le righe del programma sono fra due marcatori: ciò che wine stesso
-        # scrive sulla console, prima o dopo, non entra nel confronto.
-        avvio = shlex.quote(exe)
-        if con_cmd:
-            # Il disco Z: di wine è la radice di Linux.
-            avvio = "cmd /c " + shlex.quote("Z:" + os.path.abspath(exe).replace("/", "\\"))
-        comando = f"echo {INIZIO}; {shlex.quote(wine)} {avvio}; echo stato $?; sleep 600"
-        tmux(socket, "new-session", "-d", "-s", "prova", "-x", "150", "-y", "20", "bash", "-c", comando)
+        # scrive sulla console, prima o dopo, non entra nel confronto. Ctrl-Z
+        # di una tastiera di Windows è un tasto per la console: nel terminale
+        # di tmux fermerebbe wine.
+        comando = f"stty susp undef; echo {INIZIO}; {avvio}; echo stato $?; sleep 600"
+        tmux(socket, "new-session", "-d", "-s", "prova", "-x", str(COLONNE), "-y", "40", "bash", "-c", comando)
         try:
-            for domanda, riga in zip([PRIMA, SECONDA], scritte):
+            if c.modo == "cmd":
+                attendi(socket, lambda r: Visibili(r)[-1:] == [">"], "il prompt dei comandi")
+                batti(socket, percorso + "\r")
+            for domanda, tasti in zip([PRIMA, SECONDA], c.scritte):
                 # La domanda è sull'ultima riga, e il cursore l'attende.
                 attendi(socket, lambda r, d=domanda.rstrip(): Visibili(r)[-1:] == [d],
                         f"la domanda «{domanda.strip()}»")
-                tmux(socket, "send-keys", "-t", "prova", "-l", riga)
-                tmux(socket, "send-keys", "-t", "prova", "Enter")
-            if INVIO in attese:
+                batti(socket, tasti)
+            if INVIO in "".join(c.attese):
                 # Il programma non è uscito: attende l'Invio.
-                attendi(socket, lambda r: Visibili(r)[-1:] == [INVIO], f"«{INVIO}»")
+                attendi(socket, lambda r: any(x.startswith(INVIO) for x in r), f"«{INVIO}»")
                 time.sleep(0.5)
-                if any(x.startswith("stato ") for x in schermo(socket)):
-                    raise AssertionError("il programma è uscito senza attendere l'Invio")
-                tmux(socket, "send-keys", "-t", "prova", "Enter")
-            righe = attendi(socket, lambda r: any(x.startswith("stato ") for x in r), "lo stato di uscita")
+                if any("stato " in x for x in schermo(socket)):
+                    raise AssertionError("il programma è uscito senza attendere l'Invio:\n" +
+                                         "\n".join(schermo(socket)))
+                batti(socket, c.all_invio)
+            if c.modo == "cmd":
+                # Il programma è uscito, e il prompt dei comandi, che non ha
+                # eseguito nulla, attende di nuovo.
+                attendi(socket, lambda r: len(Visibili(r)) > 1 and Visibili(r)[-1] == ">", "il prompt dei comandi")
+                batti(socket, "exit\r")
+            righe = attendi(socket, lambda r: any("stato " in x for x in r), "lo stato di uscita")
             visibili = Visibili(righe)
             if visibili != attese:
                 raise AssertionError("schermo diverso dall'atteso:\n" + "\n".join(visibili) +
                                      "\natteso:\n" + "\n".join(attese))
         finally:
             schermo_tmux.chiudi(socket)
+
+
+def Righe(testo):
+    """Le righe dello schermo di `testo`, che va a capo ogni COLONNE
+    caratteri, senza gli spazi in fondo, come le dà schermo()."""
+    return [testo[i:i + COLONNE].rstrip() for i in range(0, max(len(testo), 1), COLONNE)]
 
 
 def Visibili(righe):
@@ -129,12 +214,11 @@ def main():
     with tempfile.TemporaryDirectory(prefix="giorni-xdg-") as xdg:
         os.chmod(xdg, 0o700)
         os.environ.update(WINEDEBUG="-all", XDG_RUNTIME_DIR=xdg)
-        casi = [(scritte, [r.riga(wine, exe) if isinstance(r, RigaDi) else r for r in attese], con_cmd)
-                for scritte, attese, con_cmd in CASI]
-        for scritte, attese, con_cmd in casi:
-            prova(wine, exe, scritte, attese, con_cmd)
-            print("console" + (" del prompt dei comandi" if con_cmd else "") + ": " + " / ".join(scritte) +
-                  " -> " + next(r for r in attese if r.startswith(("Giorni", "giorni"))))
+        for c in CASI:
+            c.attese = [r.riga(wine, exe) if isinstance(r, RigaDi) else r for r in c.attese]
+            prova(wine, exe, c)
+            battuto = " / ".join(repr(t if len(t) < 40 else t[:20] + "…" + t[-20:]) for t in c.scritte)
+            print(f"console ({c.modo}): {battuto} -> {c.attese[-1]}")
     print(f"{len(CASI)} passed, 0 failed")
 
 
