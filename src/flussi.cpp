@@ -10,7 +10,7 @@ namespace {
 // Dopo uno stop: i modi del terminale di nuovo, il cursore dove la shell
 // lo ha lasciato, e la domanda aperta com'era.
 void DopoLoStop(const lettore& l) {
-    if (l.rileggi != nullptr && l.modi != nullptr) {
+    if (l.rileggi != nullptr) {
         l.rileggi(*l.modi);
     }
     if (l.sullo_schermo == nullptr) {
@@ -91,7 +91,7 @@ void lettore::FinoAllInvio() {
     }
     // Il byte che ha chiuso la sesta voce è l'ultimo prelevato; dopo, ciò che
     // si batte arriva un byte alla volta, e un prelievo lo attende.
-    char battuto = egptr() > eback() ? egptr()[-1] : '\n';
+    char battuto = egptr()[-1];
     while (!Invio(battuto)) {
         if (leggi(sorgente, &battuto, 1) != 1) {
             return;

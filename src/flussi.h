@@ -54,7 +54,8 @@ struct lettore : std::streambuf {
     std::ios* flusso = nullptr;
     schermo* sullo_schermo = nullptr;  // lo schermo, se ciò che si legge vi compare
     // I modi del terminale da cui si legge (schermo.h), nullo se non lo è;
-    // dopo uno stop si rileggono con `rileggi`, se non è nullo.
+    // dopo uno stop si rileggono con `rileggi`, se non è nullo (e allora
+    // non lo è nemmeno `modi`).
     modi_terminale* modi = nullptr;
     void (*rileggi)(modi_terminale& m) = nullptr;
     // Dopo uno stop la domanda aperta si consegna di nuovo allo schermo con
@@ -87,6 +88,7 @@ struct lettore : std::streambuf {
     // Dopo il risultato: il resto della riga battuta è del programma. In
     // modo canonico è già tutto in attesa (LeggiLaRiga); fuori, si batte
     // ancora, e si preleva fino al suo Invio, attendendolo.
+    // Precondizione: le voci sono state prelevate.
     void FinoAllInvio();
 
     int_type underflow() override;

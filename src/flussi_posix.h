@@ -38,7 +38,9 @@ struct descrittore {
     const chiamate_posix* chiamate;
     // Un prelievo dice `ripreso` se il processo, fermato, riprende in primo
     // piano (SIGCONT, con SegnalaLaRipresa). Attende allora con
-    // attendi_segnali, e legge solo ciò che è pronto.
+    // attendi_segnali, e legge solo ciò che è pronto; dove poll(2) non dice
+    // quando lo è (stty min oltre 1), attende nella lettura, con SIGCONT
+    // sbloccato.
     bool alla_ripresa = false;
     // I modi, se è il terminale dell'ingresso (schermo.h): come leggerlo.
     const modi_terminale* modi = nullptr;

@@ -255,42 +255,56 @@ TEST(FlussiPosix, ChiusuraDellUscita) {
 // prelievo dice `ripreso`; se il segnale fosse già stato consegnato fuori
 // dall'attesa, questa durerebbe (qui al più 2 secondi, poi un guasto).
 // Nel figlio, capo di una sessione con un terminale di controllo suo, in
-// primo piano.
+// primo piano. Così in ogni modo in cui poll(2) dice pronto dal primo byte:
+// in modo canonico, e fuori con stty min al più 1 o con stty time.
 TEST(FlussiPosix, UnoStopPrimaDellAttesaNonSiPerde) {
     SALTA_SENZA_PSEUDOTERMINALE();
-    const pid_t figlio = fork();
-    ASSERT_GE(figlio, 0);
-    if (figlio == 0) {
-        int padrone = -1;
-        int suo = -1;
-        if (setsid() < 0 || openpty(&padrone, &suo, nullptr, nullptr, nullptr) != 0 || ioctl(suo, TIOCSCTTY, 0) != 0) {
-            _exit(3);
+    static const modi_terminale modi[] = {
+        {.canonico = true, .minimo = 5},  // in modo canonico VMIN non conta
+        {.canonico = false, .minimo = 1},
+        {.canonico = false, .minimo = 5, .tempo = 1},
+    };
+    for (const modi_terminale& m : modi) {
+        static const modi_terminale* questi = nullptr;
+        questi = &m;
+        const pid_t figlio = fork();
+        ASSERT_GE(figlio, 0);
+        if (figlio == 0) {
+            int padrone = -1;
+            int suo = -1;
+            if (setsid() < 0 || openpty(&padrone, &suo, nullptr, nullptr, nullptr) != 0 ||
+                ioctl(suo, TIOCSCTTY, 0) != 0) {
+                _exit(3);
+            }
+            SegnalaLaRipresa();
+            static constexpr chiamate_posix stop_prima_dell_attesa{
+                ::read,
+                ::write,
+                ::poll,
+                ::close,
+                [](pollfd* descrittori, nfds_t quanti, const timespec*, const sigset_t* maschera) {
+                    (void)kill(getpid(), SIGCONT);  // bloccato: resta in sospeso fino all'attesa
+                    const timespec al_piu{2, 0};
+                    const int pronti = ::ppoll(descrittori, quanti, &al_piu, maschera);
+                    if (pronti == 0) {
+                        errno = EIO;
+                        return -1;
+                    }
+                    return pronti;
+                },
+                [](int) { return 0; }};
+            // Se il prelievo attendesse nella lettura, nessuno scrive: SIGALRM lo termina.
+            alarm(10);
+            descrittore d{suo, &stop_prima_dell_attesa, true, questi};
+            char blocco[1];
+            _exit(Preleva(&d, blocco, sizeof blocco) == ripreso ? 0 : 1);
         }
-        SegnalaLaRipresa();
-        static constexpr chiamate_posix stop_prima_dell_attesa{
-            ::read,
-            ::write,
-            ::poll,
-            ::close,
-            [](pollfd* descrittori, nfds_t quanti, const timespec*, const sigset_t* maschera) {
-                (void)kill(getpid(), SIGCONT);  // bloccato: resta in sospeso fino all'attesa
-                const timespec al_piu{2, 0};
-                const int pronti = ::ppoll(descrittori, quanti, &al_piu, maschera);
-                if (pronti == 0) {
-                    errno = EIO;
-                    return -1;
-                }
-                return pronti;
-            },
-            [](int) { return 0; }};
-        descrittore d{suo, &stop_prima_dell_attesa, true};
-        char blocco[1];
-        _exit(Preleva(&d, blocco, sizeof blocco) == ripreso ? 0 : 1);
+        int stato = -1;
+        ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+        ASSERT_TRUE(WIFEXITED(stato));
+        EXPECT_EQ(WEXITSTATUS(stato), 0) << "3: nessun terminale di controllo; 1: la ripresa è andata persa; min "
+                                         << int{m.minimo} << ", time " << int{m.tempo} << ", canonico " << m.canonico;
     }
-    int stato = -1;
-    ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
-    ASSERT_TRUE(WIFEXITED(stato));
-    EXPECT_EQ(WEXITSTATUS(stato), 0) << "3: nessun terminale di controllo; 1: la ripresa è andata persa";
 }
 
 }  // namespace
