@@ -7,11 +7,14 @@
 # delle licenze a cui l'avviso rimanda (in /usr/share/common-licenses, che
 # fuori da Debian non c'è).
 #
-# Ogni avviso comincia con la fonte esatta, il pacchetto sorgente di
-# Debian e la sua versione, e con l'offerta scritta dei suoi sorgenti,
-# valida tre anni (LGPL 2.1, sezione 6 c): chi la fa, da quando e con quali
-# sorgenti di giorni vengono da GIORNI_MANUTENTORE, GIORNI_DATA_OFFERTA
-# (AAAA-MM-GG) e GIORNI_VERSIONE_PACCHETTO di chi chiama.
+# Ogni avviso comincia con le fonti esatte, i pacchetti sorgente di Debian
+# con la versione: quello della libreria e, se è un altro, quello del
+# pacchetto che la dà (cross-toolchain-base, gcc-12-cross, i cui script
+# l'hanno compilata); poi l'offerta scritta dei loro sorgenti (LGPL 2.1,
+# sezione 6 c), valida tre anni dall'ultima volta che chi la fa distribuisce
+# il programma: parole che non dipendono dalla data della compilazione. Chi
+# la fa e con quali sorgenti di giorni vengono da GIORNI_MANUTENTORE e
+# GIORNI_VERSIONE_PACCHETTO di chi chiama.
 #
 # Incluso da pacchetto.cmake, dà la funzione giorni_avvisi. Eseguito da
 # solo controlla un compilatore prima di un rilascio, e se un avviso manca
@@ -99,6 +102,8 @@ function(giorni_avvisi compilatore windows cartella)
       ${pacchetto} OUTPUT_VARIABLE campi RESULT_VARIABLE stato ERROR_QUIET)
     string(REGEX REPLACE ",? *\n *|, *" ";" campi "${campi}")
     set(fonte "")
+    # Il primo campo è la fonte del pacchetto stesso.
+    list(GET campi 0 fonte_pacchetto)
     foreach(campo IN LISTS campi)
       if(campo MATCHES "^(${nome_fonte}) \\(= (([0-9]+:)?([^-+~ ]+)[^)]*)\\)$")
         set(fonte "${campo}")
@@ -130,19 +135,31 @@ function(giorni_avvisi compilatore windows cartella)
     if(NOT titolo STREQUAL "-")
       string(REGEX REPLACE "${titolo} version [0-9][0-9.]*[0-9]" "${titolo} version ${versione}" testo "${testo}")
     endif()
-    # Prima dell'avviso la fonte esatta e l'offerta scritta dei sorgenti.
+    # Prima dell'avviso le fonti esatte e l'offerta scritta dei sorgenti.
+    set(fatta_da ".")
+    set(fonti_offerte "the Debian source package ${sorgente} version ${versione_fonte}")
+    set(da_scaricare "${sorgente}=${versione_fonte}")
+    if(NOT fonte_pacchetto STREQUAL fonte AND fonte_pacchetto MATCHES "^([^ ]+) \\(= ([^)]+)\\)$")
+      set(fatta_da ",
+by the build scripts of the Debian source package ${CMAKE_MATCH_1}, version
+${CMAKE_MATCH_2}, which made the package ${pacchetto}.")
+      set(fonti_offerte "the Debian source packages ${sorgente} version ${versione_fonte}
+and ${CMAKE_MATCH_1} version ${CMAKE_MATCH_2}")
+      string(APPEND da_scaricare " ${CMAKE_MATCH_1}=${CMAKE_MATCH_2}")
+    endif()
     set(premessa "${programma} is statically linked with ${descrizione}, built from the
-Debian source package ${sorgente}, version ${versione_fonte}.
+Debian source package ${sorgente}, version ${versione_fonte}${fatta_da}
 
-Written offer (GNU LGPL 2.1, section 6 c): for three years from
-${GIORNI_DATA_OFFERTA}, the date of this release, ${GIORNI_MANUTENTORE}
+Written offer (GNU LGPL 2.1, section 6 c): ${GIORNI_MANUTENTORE}
 will give anyone who asks the complete corresponding source code of
-this library, the Debian source package ${sorgente} version ${versione_fonte}
-(what \"apt-get source ${sorgente}=${versione_fonte}\" downloads), on a
+this library, ${fonti_offerte}
+(what \"apt-get source ${da_scaricare}\" downloads), on a
 medium customarily used for software interchange, for a charge no more
-than the cost of physically performing the distribution. The source code
-of giorni, to link the program again with a changed library, is
-giorni-${GIORNI_VERSIONE_PACCHETTO}.tar.gz of the same release.
+than the cost of physically performing the distribution. The offer is
+valid for three years after ${GIORNI_MANUTENTORE} last distributes this
+build of ${programma}. The source code of giorni, to link the program
+again with a changed library, is giorni-${GIORNI_VERSIONE_PACCHETTO}.tar.gz
+of the same release.
 
 Its copyright file, ${avviso}, follows.")
     file(WRITE ${cartella}/LICENSE-${nome} "${premessa}\n\n${testo}\n")

@@ -28,7 +28,6 @@ set(GIORNI_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 set(ENV{SOURCE_DATE_EPOCH} ${GIORNI_DATA_VERSIONE})
 string(TIMESTAMP GIORNI_DATA_CRONOLOGIA "%a, %d %b %Y %H:%M:%S +0000" UTC)
 string(TIMESTAMP GIORNI_DATA_RPM "%a %b %d %Y" UTC)
-string(TIMESTAMP GIORNI_DATA_OFFERTA "%Y-%m-%d" UTC)
 set(ENV{SOURCE_DATE_EPOCH} "${GIORNI_SOURCE_DATE_EPOCH}")
 # Chi prepara i pacchetti: il Maintainer, il Packager, l'autore delle
 # cronologie, e chi offre i sorgenti di ciò che è collegato.
@@ -92,9 +91,14 @@ else()
   giorni_comprimi(${PROJECT_SOURCE_DIR}/man/giorni.1 giorni.1.gz)
   install(FILES ${PROJECT_BINARY_DIR}/giorni.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-  # Con cmake --install, per ogni sistema: la licenza e il README.
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
-    COMPONENT documenti)
+  # Con cmake --install il README e, fuori da /usr, la licenza. Sotto /usr
+  # installa chi prepara i pacchetti del sistema, che mette la licenza al
+  # posto suo (Debian in copyright, dove lintian non vuole altri file di
+  # licenza; l'RPM e Arch in /usr/share/licenses).
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documenti)
+  if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documenti)
+  endif()
 
   # Licenza e cronologia nel formato di Debian, solo nel .deb.
   file(READ ${PROJECT_SOURCE_DIR}/LICENSE GIORNI_LICENZA)
@@ -175,6 +179,7 @@ giorni: old-fsf-address-in-copyright-file")
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GIORNI_MANUTENTORE}")
   # I testi dei pacchetti in inglese, come li vogliono Debian e Fedora;
   # l'RPM porta anche la traduzione italiana (Summary(it), %description -l it).
+  # Nessun sommario ripete il nome del pacchetto (rpmlint: name-repeated-in-summary).
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "count the days between two dates")
   set(CPACK_PACKAGE_DESCRIPTION [=[
 Asks for two dates, each as day, month and year, and writes how many days
@@ -253,7 +258,7 @@ mostra il valore letto, e lo stato di uscita 1.]=])
   # già senza simboli, la pagina già compressa) e su Debian non girano; le
   # date e la macchina sono quelle della versione: due compilazioni dello
   # stesso commit danno lo stesso .rpm.
-  set(CPACK_RPM_SPEC_MORE_DEFINE "Summary(it): ${PROJECT_DESCRIPTION}
+  set(CPACK_RPM_SPEC_MORE_DEFINE "Summary(it): Quanto dista una data da un'altra
 %define __os_install_post %{nil}
 %define _build_id_links none
 %define use_source_date_epoch_as_buildtime 1

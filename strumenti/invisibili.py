@@ -9,7 +9,10 @@ Default_Ignorable_Code_Point di Unicode; Cc e Cs restano fuori, perché il
 messaggio mostra i controlli come \\xHH e un surrogato non è UTF-8 valido.
 
 I dati vengono dai file di Unicode stesso, UnicodeData.txt e
-DerivedCoreProperties.txt, dove li mette il pacchetto Debian unicode-data.
+DerivedCoreProperties.txt, dove li mette il pacchetto Debian unicode-data;
+il file scritto porta anche la loro licenza e il loro copyright: fino a
+Unicode 15.0 l'accordo per i file di dati (Unicode-DFS-2016), da 15.1 la
+licenza Unicode v3 (Unicode-3.0), il cui testo va allora in LICENSES/.
 
 Uso: python3 strumenti/invisibili.py [--dati CARTELLA]
          riscrive il file
@@ -36,6 +39,20 @@ def versione(dati):
     if not trovata:
         raise ValueError(f"{dati / 'DerivedCoreProperties.txt'}: versione di Unicode non trovata")
     return trovata.group(1)
+
+
+def anno(dati):
+    """L'anno del copyright di Unicode sui file, dalla riga «# © ANNO Unicode®, Inc.»."""
+    with open(dati / "DerivedCoreProperties.txt", encoding="utf-8") as f:
+        trovato = re.search(r"^# © (\d{4}) Unicode", f.read(1000), re.M)
+    if not trovato:
+        raise ValueError(f"{dati / 'DerivedCoreProperties.txt'}: copyright di Unicode non trovato")
+    return trovato.group(1)
+
+
+def licenza(unicode):
+    """L'identificatore SPDX della licenza dei dati di quella versione di Unicode."""
+    return "Unicode-3.0" if tuple(int(n) for n in unicode.split(".")[:2]) >= (15, 1) else "Unicode-DFS-2016"
 
 
 def categorie(dati):
@@ -90,8 +107,9 @@ def testo(dati, unicode):
     return (f"// Scritto da strumenti/invisibili.py con Unicode {unicode}: "
             f"{len(righe)} intervalli, {quanti} punti di codice.\n"
             "// Non modificare a mano.\n"
-            "// SPDX-License-Identifier: MIT\n"
-            "// SPDX-FileCopyrightText: 2026 gli autori di giorni\n" + corpo)
+            f"// SPDX-License-Identifier: MIT AND {licenza(unicode)}\n"
+            "// SPDX-FileCopyrightText: 2026 gli autori di giorni\n"
+            f"// SPDX-FileCopyrightText: {anno(dati)} Unicode, Inc.\n" + corpo)
     # REUSE-IgnoreEnd
 
 

@@ -2,46 +2,66 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 gli autori di giorni
 # Prepara in DIR i file di una versione, tutti da un clone senza modifiche.
-# La versione è quella di CMakeLists.txt se HEAD porta l'etichetta annotata
-# vVERSIONE; da un altro commit VERSIONE~gitN.COMMIT prima dell'etichetta e
-# VERSIONE+gitN.COMMIT dopo (strumenti/versione.sh), che dpkg e rpm
-# ordinano come i commit. In DIR:
+# La versione è quella di CMakeLists.txt se HEAD porta l'etichetta
+# vVERSIONE, annotata o semplice; da un altro commit VERSIONE~gitN.COMMIT
+# prima dell'etichetta e VERSIONE+gitN.COMMIT dopo (strumenti/versione.sh),
+# che dpkg e rpm ordinano come i commit. In DIR:
 # - giorni-V.tar.gz, i sorgenti (git archive, con la cartella giorni-V/ in
-#   cima e senza .git);
+#   cima e senza .git), con le ricette che portano GIORNI_MANUTENTORE e
+#   GIORNI_SITO;
 # - per ogni processore di pacchetto/processori i pacchetti .deb e .rpm, o
 #   per Windows lo ZIP giorni-V-NOME-RPM.zip;
 # - PKGBUILD, la ricetta di makepkg per quei sorgenti (la ricetta RPM è
 #   dentro, in cima: rpmbuild -ta giorni-V.tar.gz);
-# - giorni-V-compilazione.txt, il commit, la data e ogni pacchetto Debian
-#   (con la versione) che ha compilato i file, con tutto ciò da cui
-#   dipendono, come un .buildinfo: chi ricompila sa che cosa installare per
+# - giorni-V-compilazione.txt, il commit, l'etichetta, la data, le
+#   impostazioni, il comando e ogni pacchetto Debian (con la versione) che
+#   ha fatto i file, con tutto ciò da cui dipendono, come un .buildinfo:
+#   chi rifà il rilascio sa che cosa installare e che cosa eseguire per
 #   avere gli stessi byte;
 # - SHA256SUMS, nel formato di sha256sum, con i soli nomi dei file:
 #   cd DIR && sha256sum -c SHA256SUMS;
 # - con GIORNI_CHIAVE (una chiave di GnuPG): SHA256SUMS.asc e
 #   giorni-V.tar.gz.asc, le firme staccate, e giorni-chiave.asc, la chiave
-#   pubblica. I pacchetti non si firmano dentro: la firma di un .rpm porta
-#   la sua ora. SHA256SUMS non elenca le firme né la chiave.
+#   pubblica; il PKGBUILD verifica la firma dei sorgenti con quella chiave.
+#   I pacchetti non si firmano dentro: la firma di un .rpm porta la sua
+#   ora. SHA256SUMS non elenca le firme né la chiave.
+# Con --sorgenti solo i sorgenti, il PKGBUILD, la registrazione, SHA256SUMS
+# e le firme, con i soli strumenti che compilano il programma (e git): gli
+# stessi byte dei sorgenti del rilascio intero.
 # Ogni pacchetto porta gli avvisi di ciò che vi è collegato staticamente,
-# con i testi interi delle licenze: se per un compilatore un avviso non si
-# trova (cmake/avvisi.cmake), non si fa nulla.
-# Ogni pacchetto si compila dai sorgenti dell'archivio, non dal clone, con
-# le sole opzioni del progetto: CFLAGS, CXXFLAGS, CPPFLAGS e LDFLAGS
-# dell'ambiente si ignorano, e lo si dice. Ogni data è quella del commit, o
+# con i testi interi delle licenze e l'offerta scritta dei sorgenti da
+# parte di GIORNI_MANUTENTORE: se per un compilatore un avviso non si trova
+# (cmake/avvisi.cmake), non si fa nulla.
+# Decidono solo il commit, la chiave, GIORNI_MANUTENTORE, GIORNI_SITO e
+# SOURCE_DATE_EPOCH: l'ambiente di chi lo prepara si toglie (CC, CXX,
+# CFLAGS, CXXFLAGS, CPPFLAGS e LDFLAGS si ignorano, e lo si dice), PATH è
+# quello del sistema, i compilatori sono quelli di pacchetto/processori,
+# git non legge la configurazione di chi lo prepara né quella del clone, e
+# ogni comando e ogni libreria che fa i file viene da un pacchetto Debian,
+# o il rilascio non si fa. Ogni data è quella del commit, o
 # SOURCE_DATE_EPOCH se è impostata. Due esecuzioni sullo stesso commit
 # danno gli stessi file, byte per byte, qualunque siano l'utente, la umask,
-# il fuso, la lingua e la cartella; le firme a parte.
+# il fuso, la lingua, la cartella e l'ambiente; le firme a parte.
 # Prima di cominciare controlla che ci sia tutto ciò che serve; compila in
 # una cartella di lavoro e sposta i file in DIR solo quando ci sono tutti:
 # DIR non esiste o è vuota, e resta com'era se qualcosa manca o non riesce.
-# GIORNI_MANUTENTORE («Nome <indirizzo>») e GIORNI_SITO vanno nei pacchetti
-# al posto degli indirizzi segnaposto.
-# Uso: strumenti/rilascio.sh DIR
+# GIORNI_MANUTENTORE («Nome <indirizzo>», un indirizzo che riceve posta) e
+# GIORNI_SITO (che finisce con /) sono obbligatorie.
+# Uso: strumenti/rilascio.sh [--sorgenti] DIR
 set -euo pipefail
 # I permessi dei file nei pacchetti non dipendono da chi li prepara.
 umask 022
+# Le funzioni esportate da chi lo esegue non prendono il posto dei comandi.
+while read -r _ _ funzione; do
+  unset -f "$funzione"
+done < <(declare -F)
 
-uso="uso: strumenti/rilascio.sh DIR"
+uso="uso: strumenti/rilascio.sh [--sorgenti] DIR"
+solo_sorgenti=no
+if [[ ${1:-} == --sorgenti ]]; then
+  solo_sorgenti=sì
+  shift
+fi
 if (($# != 1)); then
   echo "$uso" >&2
   exit 2
@@ -55,43 +75,123 @@ cd "$(dirname "$0")/.."
 # Il percorso vero, come lo dà git, anche per un clone raggiunto da un collegamento.
 sorgente=$(pwd -P)
 
-# I comandi che servono e i pacchetti Debian che li danno.
-while read -r comando pacchetto; do
-  command -v "$comando" >/dev/null || errore "manca $comando (pacchetto Debian $pacchetto)"
-done <<'ELENCO'
+# L'ambiente è del rilascio: di quello di chi lo prepara restano solo le
+# impostazioni e TMPDIR; HOME e GNUPGHOME servono solo a GnuPG, che ha lì
+# la chiave.
+casa=${HOME:-}
+cartella_gnupg=${GNUPGHOME:-}
+percorso_utente=${PATH:-}
+for variabile in CFLAGS CXXFLAGS CPPFLAGS LDFLAGS; do
+  [[ -z ${!variabile+x} ]] ||
+    echo "rilascio.sh: $variabile dell'ambiente ignorata: il rilascio compila con le opzioni del progetto"
+done
+for variabile in CC CXX; do
+  [[ -z ${!variabile+x} ]] ||
+    echo "rilascio.sh: $variabile dell'ambiente ignorata: il rilascio compila con i compilatori di pacchetto/processori"
+done
+while read -r variabile; do
+  case $variabile in
+    GIORNI_MANUTENTORE | GIORNI_SITO | GIORNI_CHIAVE | SOURCE_DATE_EPOCH | TMPDIR) ;;
+    # SHELLOPTS e BASHOPTS, se esportate, sono di sola lettura: restano.
+    *) unset "$variabile" 2>/dev/null || true ;;
+  esac
+done < <(compgen -e)
+# Lo stesso fuso e la stessa lingua per tutti (le date di uno ZIP sono
+# nell'ora locale); git senza la configurazione del sistema e senza
+# oggetti sostituiti (git replace).
+export PATH=/usr/bin:/bin:/usr/sbin:/sbin TZ=UTC LC_ALL=C GIT_CONFIG_NOSYSTEM=1 GIT_NO_REPLACE_OBJECTS=1
+# gpg_utente COMANDO…: il comando con la cartella di GnuPG di chi prepara
+# il rilascio; git non legge per questo la sua configurazione.
+gpg_utente() {
+  env HOME="$casa" ${cartella_gnupg:+GNUPGHOME="$cartella_gnupg"} GIT_CONFIG_GLOBAL=/dev/null "$@"
+}
+
+# rpmbuild non sa lavorare in una cartella con spazi nel nome.
+if [[ ${TMPDIR:-/tmp} =~ [[:space:]] ]]; then
+  errore "TMPDIR («$TMPDIR») ha uno spazio, e rpmbuild non vi lavora: sceglierne uno senza"
+fi
+lavoro=$(mktemp -d)
+trap 'rm -rf --one-file-system "$lavoro"' EXIT
+# Una casa vuota: né la configurazione di git né le macro di rpm di chi
+# prepara il rilascio.
+export HOME=$lavoro/casa
+mkdir "$HOME"
+
+# pacchetto_di FILE: i pacchetti Debian che danno FILE (con il percorso
+# vero e, per i file registrati prima di /usr unita, senza /usr), uno per
+# riga; esce con 1 se nessuno lo dà.
+pacchetto_di() {
+  local vero
+  vero=$(realpath -- "$1") || return 1
+  { dpkg-query -S "$vero" 2>/dev/null || dpkg-query -S "${vero#/usr}" 2>/dev/null; } | sed 's/:.*//; s/, /\n/g'
+}
+
+# I comandi che servono e i pacchetti Debian che li danno; per il
+# rilascio intero anche quelli dei pacchetti e i compilatori della tabella.
+necessari="dpkg-query dpkg
 git git
 cmake cmake
+gzip gzip
+tar tar
+sha256sum coreutils
+awk mawk
+sed sed"
+if [[ $solo_sorgenti == no ]]; then
+  necessari+="
 cpack cmake
 make make
 x86_64-w64-mingw32-windres binutils-mingw-w64-x86-64
 dpkg-deb dpkg
-dpkg-query dpkg
 rpm rpm
 rpmbuild rpm
-strip-nondeterminism strip-nondeterminism
-gzip gzip
-tar tar
-sha256sum coreutils
-ELENCO
-# I compilatori dei processori del rilascio.
+strip-nondeterminism strip-nondeterminism"
+fi
+command -v cmake >/dev/null || errore "manca cmake (pacchetto Debian cmake)"
 source strumenti/processori.sh
 tabella=$(processori compilatore pacchetto deb nome toolchain)
 [[ -n $tabella ]] || errore "pacchetto/processori non elenca alcun processore"
-while read -r compilatore pacchetto _; do
-  command -v "$compilatore" >/dev/null || errore "manca $compilatore (pacchetto Debian $pacchetto)"
-done <<<"$tabella"
+if [[ $solo_sorgenti == no ]]; then
+  necessari+=$'\n'$(while read -r compilatore pacchetto _; do echo "$compilatore $pacchetto"; done <<<"$tabella")
+fi
+# Ogni file che fa il rilascio viene da un pacchetto Debian, o la
+# registrazione non lo saprebbe nominare: i comandi e, di ogni
+# compilatore, il linker e le librerie che collega.
+percorsi=()
+while read -r comando pacchetto; do
+  percorso=$(command -v "$comando") || errore "manca $comando (pacchetto Debian $pacchetto)"
+  pacchetto_di "$percorso" >/dev/null ||
+    errore "$comando ($(realpath -- "$percorso")) non viene da un pacchetto Debian, e la registrazione non saprebbe nominarlo: installare il pacchetto $pacchetto"
+  altro=$(PATH=$percorso_utente command -v "$comando") || true
+  if [[ -n $altro && $(realpath -- "$altro") != "$(realpath -- "$percorso")" ]]; then
+    echo "rilascio.sh: $comando di PATH ($altro) ignorato: il rilascio usa $percorso"
+  fi
+  percorsi+=("$percorso")
+done <<<"$necessari"
+if [[ $solo_sorgenti == no ]]; then
+  while read -r compilatore _; do
+    percorsi+=("$(command -v "$("$compilatore" -print-prog-name=ld)")")
+    for libreria in libstdc++.a libgcc.a libc.a libmingwex.a; do
+      percorso=$("$compilatore" -print-file-name=$libreria)
+      # Un nome senza percorso: quel compilatore non ha la libreria.
+      [[ $percorso != /* ]] || percorsi+=("$percorso")
+    done
+  done <<<"$tabella"
+fi
+usati=$lavoro/usati
+for percorso in "${percorsi[@]}"; do
+  pacchetto_di "$percorso" ||
+    errore "$percorso non viene da un pacchetto Debian, e la registrazione non saprebbe nominarlo"
+done | sort -u >"$usati"
+
 chiave=${GIORNI_CHIAVE:-}
 if [[ -n $chiave ]]; then
   command -v gpg >/dev/null || errore "manca gpg (pacchetto Debian gnupg), che firma con GIORNI_CHIAVE"
-  gpg --batch --list-secret-keys -- "$chiave" >/dev/null 2>&1 ||
+  gpg_utente gpg --batch --list-secret-keys -- "$chiave" >/dev/null 2>&1 ||
     errore "GnuPG non ha la chiave segreta «$chiave» (GIORNI_CHIAVE)"
   # Firmare non deve chiedere nulla: si prova su un testo prima di compilare.
-  echo prova | gpg --batch --pinentry-mode error --local-user "$chiave" --detach-sign >/dev/null 2>&1 ||
+  echo prova | gpg_utente gpg --batch --pinentry-mode error --local-user "$chiave" --detach-sign >/dev/null 2>&1 ||
     errore "la chiave «$chiave» non firma senza chiedere la passphrase: darla prima a gpg-agent (per esempio firmando un file a mano), o usare una chiave che non la chiede"
-fi
-# rpmbuild non sa lavorare in una cartella con spazi nel nome.
-if [[ ${TMPDIR:-/tmp} =~ [[:space:]] ]]; then
-  errore "TMPDIR («$TMPDIR») ha uno spazio, e rpmbuild non vi lavora: sceglierne uno senza"
+  impronta=$(gpg_utente gpg --batch --with-colons --list-secret-keys -- "$chiave" | awk -F: '$1 == "fpr" { print $10; exit }')
 fi
 
 if [[ $(git rev-parse --show-toplevel 2>/dev/null) != "$sorgente" ]]; then
@@ -109,40 +209,40 @@ fi
 progetto=$(sed -n 's/^project(giorni VERSION \([0-9][0-9.]*\) .*/\1/p' CMakeLists.txt)
 test -n "$progetto" || errore "versione non trovata in CMakeLists.txt"
 commit=$(git rev-parse HEAD)
-versione=$(bash strumenti/versione.sh)
-if [[ $versione != "$progetto" ]]; then
-  echo "rilascio.sh: HEAD non porta l'etichetta annotata v$progetto: la versione è $versione"
+versione=$(bash strumenti/versione.sh) || exit 1
+etichetta=nessuna
+if [[ $versione == "$progetto" ]]; then
+  etichetta="v$progetto $(git rev-parse "refs/tags/v$progetto")"
+  # L'etichetta di un rilascio firmato è firmata con la stessa chiave.
+  if [[ -n $chiave ]]; then
+    stato_firma=$(gpg_utente git -c gpg.format=openpgp -c gpg.program=gpg verify-tag --raw "v$progetto" 2>&1) ||
+      errore "l'etichetta v$progetto non ha una firma che si verifica (git verify-tag): un rilascio firmato viene da un'etichetta firmata con la sua chiave, git tag -s -u «$chiave» v$progetto"
+    firmataria=$(sed -n 's/^\[GNUPG:\] VALIDSIG .* \([0-9A-F]*\)$/\1/p' <<<"$stato_firma")
+    [[ $firmataria == "$impronta" ]] ||
+      errore "l'etichetta v$progetto è firmata dalla chiave ${firmataria:-?}, non da quella del rilascio, $impronta (GIORNI_CHIAVE)"
+  fi
+else
+  echo "rilascio.sh: HEAD non porta l'etichetta v$progetto: la versione è $versione"
 fi
 # Le date dei file: quella del commit, se SOURCE_DATE_EPOCH non dice altro.
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct HEAD)}
 
-opzioni_comuni=(-DGIORNI_TEST=OFF -DGIORNI_STATIC=ON -DGIORNI_AVVISI_OBBLIGATORI=ON -DGIORNI_VERSIONE_PACCHETTO="$versione")
-segnaposto=()
-for variabile in GIORNI_MANUTENTORE GIORNI_SITO; do
-  if [[ -n ${!variabile:-} ]]; then
-    opzioni_comuni+=("-D$variabile=${!variabile}")
-  else
-    segnaposto+=("$variabile")
-  fi
-done
-if ((${#segnaposto[@]})); then
-  echo "rilascio.sh: ${segnaposto[*]} non impostata: i pacchetti portano indirizzi segnaposto"
+# Chi prepara il rilascio offre per iscritto i sorgenti di ciò che è
+# collegato: a un indirizzo che riceve posta, non a uno di questa macchina.
+manutentore=${GIORNI_MANUTENTORE:-}
+[[ $manutentore =~ ^[^\<\>]*[^\<\>[:space:]][[:space:]]+\<[^\<\>@[:space:]]+@([^\<\>@[:space:]]+)\>$ ]] ||
+  errore "GIORNI_MANUTENTORE («$manutentore») è «Nome <indirizzo>»: chi prepara il rilascio, e a quell'indirizzo si chiedono i sorgenti che i pacchetti offrono per iscritto"
+dominio=${BASH_REMATCH[1],,}
+if [[ $dominio != *.* || $dominio =~ (^|\.)(localhost|localdomain|local|internal|lan|home\.arpa)$ ]]; then
+  errore "GIORNI_MANUTENTORE («$manutentore») ha un indirizzo segnaposto o di una rete locale (@$dominio): l'offerta scritta dei sorgenti vuole un indirizzo a cui si scrive da fuori"
 fi
+sito=${GIORNI_SITO:-}
 # Le ricette vi aggiungono il nome dei sorgenti: ${url}giorni-V.tar.gz.
-[[ -z ${GIORNI_SITO:-} || $GIORNI_SITO == */ ]] ||
-  errore "GIORNI_SITO («$GIORNI_SITO») deve finire con /: le ricette vi aggiungono giorni-$versione.tar.gz"
-for variabile in CFLAGS CXXFLAGS CPPFLAGS LDFLAGS; do
-  if [[ -n ${!variabile+x} ]]; then
-    echo "rilascio.sh: $variabile dell'ambiente ignorata: il rilascio compila con le opzioni del progetto"
-    unset "$variabile"
-  fi
-done
+[[ $sito == http*://*/ ]] ||
+  errore "GIORNI_SITO («$sito») è l'indirizzo da cui si scaricano i sorgenti, http:// o https://, e finisce con /: le ricette vi aggiungono giorni-$versione.tar.gz"
 
-# Lo stesso fuso e la stessa lingua per tutti: le date di uno ZIP sono
-# nell'ora locale.
-export TZ=UTC LC_ALL=C
-lavoro=$(mktemp -d)
-trap 'rm -rf --one-file-system "$lavoro"' EXIT
+opzioni_comuni=(-DGIORNI_TEST=OFF -DGIORNI_STATIC=ON -DGIORNI_AVVISI_OBBLIGATORI=ON -DGIORNI_VERSIONE_PACCHETTO="$versione"
+  -DGIORNI_MANUTENTORE="$manutentore" -DGIORNI_SITO="$sito")
 
 # I processori: per ciascuno il compilatore, ON se è per Windows (senza
 # nome Debian), il nome della compilazione e il file di toolchain.
@@ -151,12 +251,14 @@ compilatori=$(while read -r compilatore _ deb nome toolchain; do
 done <<<"$tabella")
 
 # Gli avvisi di ciò che ogni compilatore collega, prima di compilare.
-while read -r compilatore windows _; do
-  motivo=$(cmake -DGIORNI_COMPILATORE="$compilatore" -DGIORNI_WINDOWS="$windows" \
-    -DGIORNI_CARTELLA="$lavoro/avvisi/$compilatore" -P cmake/avvisi.cmake 2>/dev/null) ||
-    errore "${motivo:-il controllo degli avvisi di $compilatore non è riuscito}: senza gli avvisi nessun rilascio"
-  echo "rilascio.sh: $motivo"
-done <<<"$compilatori"
+if [[ $solo_sorgenti == no ]]; then
+  while read -r compilatore windows _; do
+    motivo=$(cmake -DGIORNI_COMPILATORE="$compilatore" -DGIORNI_WINDOWS="$windows" \
+      -DGIORNI_CARTELLA="$lavoro/avvisi/$compilatore" -P cmake/avvisi.cmake 2>/dev/null) ||
+      errore "${motivo:-il controllo degli avvisi di $compilatore non è riuscito}: senza gli avvisi nessun rilascio"
+    echo "rilascio.sh: $motivo"
+  done <<<"$compilatori"
+fi
 
 pronti=$lavoro/pronti
 mkdir "$pronti"
@@ -175,11 +277,14 @@ passo() {
   fi
 }
 
-# compila NOME FILE_DI_TOOLCHAIN|-: il programma, senza test, in una cartella propria.
+# compila NOME FILE_DI_TOOLCHAIN|- COMPILATORE: il programma, senza test, in
+# una cartella propria; per la macchina con il compilatore della tabella.
 compila() {
   local opzioni=(-S "$albero" -B "$lavoro/$1" "${opzioni_comuni[@]}")
   if [[ $2 != - ]]; then
     opzioni+=(-DCMAKE_TOOLCHAIN_FILE="$albero/cmake/$2")
+  else
+    opzioni+=(-DCMAKE_CXX_COMPILER="$(command -v "$3")")
   fi
   cmake "${opzioni[@]}" && cmake --build "$lavoro/$1" --parallel
 }
@@ -197,47 +302,63 @@ pacchetti() {
   find "$lavoro/$nome" -maxdepth 1 \( -name '*.deb' -o -name '*.rpm' -o -name '*.zip' \) -exec mv -t "$pronti" {} +
 }
 
-# sorgenti FILE: l'archivio dei sorgenti, con le date di SOURCE_DATE_EPOCH
-# e senza utenti; tar.umask: cartelle e programmi 0755, gli altri file 0644.
-# In cima va la ricetta RPM, pacchetto/ricetta-rpm con la versione e la
-# cronologia (cmake/cronologia.cmake), con il nome che rpmbuild -ta cerca
-# in un archivio. L'estensione è il nome che rpm dà alle sue ricette: quello
-# della loro cartella (%_specdir, cioè SPECS), minuscolo e al singolare.
-sorgenti() {
-  local esportati=$lavoro/esportati cartella_ricette estensione
-  cartella_ricette=$(rpm --define "_topdir /" --eval '%{_specdir}') || return 1
-  estensione=${cartella_ricette##*/}
-  estensione=${estensione,,}
-  estensione=${estensione%s}
-  [[ -n $estensione ]] || { echo "rpm non dice dove tiene le ricette (%_specdir)"; return 1; }
-  local per_rpmbuild=giorni.$estensione
-  mkdir "$esportati" &&
-    git -c tar.umask=022 archive --format=tar --prefix="giorni-$versione/" HEAD | tar -x -C "$esportati" &&
-    cmake -DGIORNI_RICETTA=pacchetto/ricetta-rpm -DGIORNI_USCITA="$esportati/giorni-$versione/$per_rpmbuild" \
-      -DGIORNI_NOVITA=NOVITA.md \
-      -DGIORNI_PROGETTO="$progetto" -DGIORNI_VERSIONE="$versione" -DGIORNI_DATA="$SOURCE_DATE_EPOCH" \
-      -DGIORNI_MANUTENTORE="${GIORNI_MANUTENTORE:-}" -DGIORNI_SITO="${GIORNI_SITO:-}" -P cmake/cronologia.cmake &&
-    tar -C "$esportati" --format=gnu --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 \
-      --numeric-owner -c "giorni-$versione" | gzip -9 -n >"$1"
+# indirizzi_arch: il PKGBUILD dello standard input con la riga
+# «# Maintainer:» e url di questo rilascio.
+indirizzi_arch() {
+  awk -v manutentore="$manutentore" -v sito="$sito" '
+    /^# Maintainer: / { $0 = "# Maintainer: " manutentore }
+    /^url=/ { $0 = "url='"'"'" sito "'"'"'" }
+    { print }'
 }
 
-# ricetta_arch FILE: il PKGBUILD di makepkg con la versione e l'impronta dei
-# sorgenti, e GIORNI_MANUTENTORE e GIORNI_SITO se ci sono. pacman non dà a
-# «~» il senso che gli danno dpkg e rpm, e mette 1.0.0~git… dopo 1.0.0:
-# pkgver è la versione senza «~» (1.0.0git…, che pacman mette prima), e
-# dove la ricetta dice $pkgver, cioè i nomi dei sorgenti e la versione dei
-# file, dice $_versione, la versione dei file.
+# sorgenti FILE: l'archivio dei sorgenti, con le date di SOURCE_DATE_EPOCH
+# e senza utenti; tar.umask: cartelle e programmi 0755, gli altri file 0644.
+# git archive lavora su un clone nuovo, senza la configurazione e gli
+# attributi (.git/info/attributes) del clone di chi prepara il rilascio, e
+# senza conversioni dei fine riga. In cima va la ricetta RPM,
+# pacchetto/ricetta-rpm con la versione, il sito e la cronologia
+# (cmake/cronologia.cmake), con il nome che rpmbuild -ta cerca; il
+# PKGBUILD dei sorgenti ha chi prepara il rilascio e il sito. Le ricette si
+# leggono dai file esportati, non da quelli del clone.
+sorgenti() {
+  local esportati=$lavoro/esportati cartella=giorni-$versione
+  git clone --quiet --bare --no-tags "$sorgente" "$lavoro/clone.git" &&
+    mkdir "$esportati" &&
+    git -C "$lavoro/clone.git" -c core.autocrlf=false -c core.eol=lf -c core.attributesFile=/dev/null -c tar.umask=022 \
+      archive --format=tar --prefix="$cartella/" "$commit" | tar -x -C "$esportati" &&
+    cmake -DGIORNI_RICETTA="$esportati/$cartella/pacchetto/ricetta-rpm" -DGIORNI_USCITA="$esportati/$cartella/giorni.spec" \
+      -DGIORNI_NOVITA="$esportati/$cartella/NOVITA.md" \
+      -DGIORNI_PROGETTO="$progetto" -DGIORNI_VERSIONE="$versione" -DGIORNI_DATA="$SOURCE_DATE_EPOCH" \
+      -DGIORNI_MANUTENTORE="$manutentore" -DGIORNI_SITO="$sito" -P cmake/cronologia.cmake &&
+    indirizzi_arch <"$esportati/$cartella/pacchetto/PKGBUILD" >"$esportati/$cartella/pacchetto/PKGBUILD.nuovo" &&
+    mv "$esportati/$cartella/pacchetto/PKGBUILD.nuovo" "$esportati/$cartella/pacchetto/PKGBUILD" &&
+    tar -C "$esportati" --format=gnu --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 \
+      --numeric-owner -c "$cartella" | gzip -9 -n >"$1"
+}
+
+# ricetta_arch FILE: il PKGBUILD di makepkg con la versione, l'impronta dei
+# sorgenti, GIORNI_MANUTENTORE e GIORNI_SITO; con GIORNI_CHIAVE anche la
+# firma dei sorgenti, che makepkg verifica con la chiave di validpgpkeys.
+# pacman non dà a «~» il senso che gli danno dpkg e rpm, e mette
+# 1.0.0~git… dopo 1.0.0: pkgver è la versione senza «~» (1.0.0git…, che
+# pacman mette prima), e dove la ricetta dice $pkgver, cioè i nomi dei
+# sorgenti e la versione dei file, dice $_versione, la versione dei file.
 ricetta_arch() {
-  local impronta
+  local impronta_sorgenti somme firma=()
+  impronta_sorgenti=$(sha256sum <"$pronti/giorni-$versione.tar.gz") || return 1
+  somme="'${impronta_sorgenti%% *}'"
+  if [[ -n $chiave ]]; then
+    somme+=" 'SKIP'"
+    # shellcheck disable=SC2016 # $pkgname, $pkgver e ${url} sono della ricetta
+    firma=(-e 's/^source=("\(\$pkgname-\$pkgver\.tar\.gz\)::\([^" ]*\)"/&\n        "\1.asc::\2.asc"/'
+      -e "s/^sha256sums=.*/&\nvalidpgpkeys=('$impronta')/")
+  fi
   # shellcheck disable=SC2016 # $pkgver e $_versione sono della ricetta
-  impronta=$(sha256sum <"$pronti/giorni-$versione.tar.gz") &&
-    sed -e 's/\$pkgver\b/$_versione/g; s/\${pkgver}/${_versione}/g' \
-      -e "s/^pkgver=.*/pkgver=${versione//\~/}\n_versione=$versione/" -e "s/^sha256sums=.*/sha256sums=('${impronta%% *}')/" \
-      -e "s/qui l'impronta non c'è ancora (SKIP)/questa è quella di giorni-$versione.tar.gz/" pacchetto/PKGBUILD |
-    awk -v manutentore="${GIORNI_MANUTENTORE:-}" -v sito="${GIORNI_SITO:-}" '
-      manutentore != "" && /^# Maintainer: / { $0 = "# Maintainer: " manutentore }
-      sito != "" && /^url=/ { $0 = "url='"'"'" sito "'"'"'" }
-      { print }' >"$1"
+  sed -e "s/^sha256sums=.*/sha256sums=($somme)/" "${firma[@]}" \
+    -e 's/\$pkgver\b/$_versione/g; s/\${pkgver}/${_versione}/g' \
+    -e "s/^pkgver=.*/pkgver=${versione//\~/}\n_versione=$versione/" \
+    -e "s/qui l'impronta non c'è ancora (SKIP)/questa è quella di giorni-$versione.tar.gz/" "$albero/pacchetto/PKGBUILD" |
+    indirizzi_arch >"$1"
 }
 
 # chiusura: dai nomi dei pacchetti sullo standard input, ciascuno con ciò
@@ -314,32 +435,32 @@ chiusura() {
     sort
 }
 
-# compilazione FILE: ciò che ha compilato i file, un pacchetto Debian per
-# riga con la versione: i compilatori, le loro librerie e i loro linker, gli
-# strumenti, e tutto ciò da cui dipendono (chiusura). Il pacchetto di un
-# file si chiede a dpkg-query -S, con il percorso vero e, per i file
-# registrati prima di /usr unito, senza /usr.
+# citato TESTO: TESTO fra apici, come lo legge la shell.
+citato() {
+  printf "'%s'" "${1//\'/\'\\\'\'}"
+}
+
+# compilazione FILE: ciò che ha fatto i file. In testa la versione, il
+# commit, l'etichetta (con l'oggetto che git le dà: per una annotata il
+# suo, firma compresa), SOURCE_DATE_EPOCH, le impostazioni e il comando
+# che rifà il rilascio da un clone di quel commit; dopo una riga vuota un
+# pacchetto Debian per riga con la versione: i compilatori, le loro
+# librerie e i loro linker, gli strumenti, e tutto ciò da cui dipendono
+# (chiusura).
 compilazione() {
-  local compilatore windows _ percorsi=() comando libreria percorso
-  while read -r compilatore windows _; do
-    percorsi+=("$compilatore" "$("$compilatore" -print-prog-name=ld)")
-    for libreria in libstdc++.a libgcc.a libc.a libmingwex.a; do
-      percorsi+=("$("$compilatore" -print-file-name=$libreria)")
-    done
-  done <<<"$compilatori"
-  for comando in cmake cpack make dpkg-deb rpm rpmbuild strip-nondeterminism gzip tar git sha256sum awk sed \
-      x86_64-w64-mingw32-windres; do
-    percorsi+=("$comando")
-  done
+  local opzione=
+  [[ $solo_sorgenti == no ]] || opzione="--sorgenti "
   {
     echo "giorni $versione"
     echo "commit $commit"
+    echo "etichetta $etichetta"
     echo "SOURCE_DATE_EPOCH $SOURCE_DATE_EPOCH"
-    for percorso in "${percorsi[@]}"; do
-      [[ $percorso == /* ]] || percorso=$(command -v "$percorso") || continue
-      percorso=$(realpath "$percorso")
-      dpkg-query -S "$percorso" 2>/dev/null || dpkg-query -S "${percorso#/usr}" 2>/dev/null || true
-    done | sed 's/:.*//; s/, /\n/g' | sort -u | chiusura
+    echo "GIORNI_MANUTENTORE $manutentore"
+    echo "GIORNI_SITO $sito"
+    echo "comando GIORNI_MANUTENTORE=$(citato "$manutentore") GIORNI_SITO=$(citato "$sito")" \
+      "SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH strumenti/rilascio.sh ${opzione}DIR"
+    echo
+    chiusura <"$usati"
   } >"$1"
 }
 
@@ -347,14 +468,16 @@ passo sorgenti sorgenti "$pronti/giorni-$versione.tar.gz"
 tar -xzf "$pronti/giorni-$versione.tar.gz" -C "$lavoro"
 albero=$lavoro/giorni-$versione
 
-while read -r _ windows nome toolchain; do
-  passo "$nome" compila "$nome" "$toolchain"
-  if [[ $windows == ON ]]; then
-    passo "$nome" pacchetti "$nome" ZIP
-  else
-    passo "$nome" pacchetti "$nome" DEB RPM
-  fi
-done <<<"$compilatori"
+if [[ $solo_sorgenti == no ]]; then
+  while read -r compilatore windows nome toolchain; do
+    passo "$nome" compila "$nome" "$toolchain" "$compilatore"
+    if [[ $windows == ON ]]; then
+      passo "$nome" pacchetti "$nome" ZIP
+    else
+      passo "$nome" pacchetti "$nome" DEB RPM
+    fi
+  done <<<"$compilatori"
+fi
 passo compilazione compilazione "$pronti/giorni-$versione-compilazione.txt"
 passo PKGBUILD ricetta_arch "$pronti/PKGBUILD"
 
@@ -362,12 +485,12 @@ passo PKGBUILD ricetta_arch "$pronti/PKGBUILD"
 mv "$lavoro/SHA256SUMS" "$pronti/SHA256SUMS"
 if [[ -n $chiave ]]; then
   for firmato in SHA256SUMS "giorni-$versione.tar.gz"; do
-    passo firma gpg --batch --pinentry-mode error --yes --armor --local-user "$chiave" --detach-sign \
+    passo firma gpg_utente gpg --batch --pinentry-mode error --yes --armor --local-user "$chiave" --detach-sign \
       --output "$pronti/$firmato.asc" "$pronti/$firmato"
   done
-  passo chiave gpg --batch --armor --output "$pronti/giorni-chiave.asc" --export -- "$chiave"
+  passo chiave gpg_utente gpg --batch --armor --output "$pronti/giorni-chiave.asc" --export -- "$chiave"
 else
-  echo "rilascio.sh: GIORNI_CHIAVE non impostata: nulla è firmato"
+  echo "rilascio.sh: GIORNI_CHIAVE non impostata: nulla è firmato, l'etichetta non si verifica e il PKGBUILD non verifica i sorgenti"
 fi
 
 mkdir -p -- "$destinazione"
