@@ -40,7 +40,7 @@ ripresa Ripreso(const descrittore& d) {
         return ripresa::nessuna;
     }
     continuato = 0;
-    return tcgetpgrp(d.fd) == getpgrp() ? ripresa::in_primo_piano : ripresa::sullo_sfondo;
+    return d.chiamate->primo_piano(d.fd) == getpgrp() ? ripresa::in_primo_piano : ripresa::sullo_sfondo;
 }
 
 // Dopo EAGAIN attende che `fd` sia pronto per `evento`; false se l'attesa
@@ -247,7 +247,7 @@ int InCoda(int fd) {
 
 }  // namespace
 
-const chiamate_posix del_sistema{::read, ::write, ::poll, ::close, ::ppoll, InCoda};
+const chiamate_posix del_sistema{::read, ::write, ::poll, ::close, ::ppoll, InCoda, ::tcgetpgrp};
 
 std::size_t InAttesa(const void* sorgente) {
     const descrittore& d = *static_cast<const descrittore*>(sorgente);

@@ -30,6 +30,8 @@ struct chiamate_posix {
     // Quanti byte attendono di essere letti da un terminale (FIONREAD); -1
     // se non si sa.
     int (*in_coda)(int fd);
+    // Il gruppo di processi in primo piano sul terminale `fd` (tcgetpgrp).
+    pid_t (*primo_piano)(int fd);
 };
 
 // Un descrittore e le chiamate con cui usarlo.

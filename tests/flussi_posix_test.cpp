@@ -95,6 +95,7 @@ constexpr chiamate_posix finte{
     },
     ::ppoll,
     [](int) { return 0; },
+    ::tcgetpgrp,
 };
 
 // Legge tutto con le letture del copione; `guasto` dice se l'ingresso è finito bad().
@@ -292,7 +293,8 @@ TEST(FlussiPosix, UnoStopPrimaDellAttesaNonSiPerde) {
                     }
                     return pronti;
                 },
-                [](int) { return 0; }};
+                [](int) { return 0; },
+                ::tcgetpgrp};
             // Se il prelievo attendesse nella lettura, nessuno scrive: SIGALRM lo termina.
             alarm(10);
             descrittore d{suo, &stop_prima_dell_attesa, true, questi};

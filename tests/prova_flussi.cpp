@@ -4,10 +4,12 @@
 
 #include <poll.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +23,7 @@
 #include "flussi_posix.h"
 #include "programma.h"
 #include "programma_posix.h"
+#include "terminale_finto.h"
 #include "testi.h"
 #include "utf8.h"
 
@@ -42,27 +45,45 @@ unsigned Prossimo(copione& c) {
 enum class guasto : std::uint8_t { nessuno, lettura, uscita, errori };
 
 // Una prova del dialogo: la configurazione, il copione e ciò che si è visto.
-// Il terminale degli errori, se c'è, è finto: sa in che colonna sta il
-// cursore, dalle scritture del programma e dall'eco di ciò che si batte.
+// Il terminale è il terminale finto (terminale_finto.h), confrontato con
+// uno pseudo-terminale vero. Chi vi batte l'ingresso lo fa a pezzi, quando
+// il programma attende; il cursore dello schermo segue ciò che il terminale
+// manda a chi guarda.
 struct prova_posix {
     copione c;
     std::string ingresso;
-    std::size_t battuti;  // i byte dell'ingresso che ci sono già (tutti, se non viene dal terminale)
-    std::size_t letti;
+    std::size_t battuti;  // i byte dell'ingresso già battuti sul terminale
+    std::size_t letti;    // i byte dell'ingresso che il programma ha letto
     bool terminale;       // lo standard error è il terminale
     bool da_terminale;    // lo standard input è un terminale: il terminale, se c'è
-    eco eco_dei_battuti;  // che cosa il terminale mostra di ciò che si batte
     bool uscita_sullo_schermo;
-    bool elaborato;  // \n riporta alla colonna 0
-    bool canonico;   // da un terminale una lettura dà una riga
     bool guasto_ammesso;
+    bool stop_ammessi;       // chi batte preme Ctrl-Z, cambia i modi e dà fg
+    bool alla_ripresa;       // il programma vede la ripresa dopo uno stop
+    bool sempre_raw;         // l'ingresso ha un Ctrl-D da battere: mai il modo canonico
+    bool sempre_senza_crnl;  // l'ingresso ha un \r da battere: mai icrnl
+    terminale_finto t;
+    std::size_t seguiti;  // i byte di t.schermo di cui il cursore tiene già conto
     guasto fatto;
+    std::size_t fini;                 // i Ctrl-D battuti dopo l'ingresso
+    std::vector<std::size_t> spinti;  // dove un Ctrl-D ha consegnato una riga senza Invio
     std::array<std::vector<std::string>, 3> consegne;
     std::array<std::string, 3> arrivati;  // i byte che le scritture hanno accettato
     std::size_t colonna;
     bool riga_vuota;            // sulla riga del cursore non c'è ancora nulla
     std::size_t continuazioni;  // i byte che mancano al carattere UTF-8 cominciato
     bool ultimo_del_programma;  // l'ultima cosa sullo schermo è del programma, non un'eco
+    // Sulla riga del cursore, dopo l'ultimo testo del programma, c'è testo
+    // battuto: mostrato dall'eco o dal programma che la ridisegna.
+    bool battuto_sulla_riga;
+    // Di ogni byte dell'ingresso, se l'eco l'ha mostrato quando si è battuto.
+    std::vector<bool> visibili;
+    // Il processo è ripreso dopo uno stop: la prossima consegna all'uscita,
+    // se torna con \r, è la domanda di nuovo.
+    bool ridisegno_atteso;
+    std::size_t stop;     // gli stop fatti
+    std::size_t scadute;  // le attese scadute dopo che chi batte ha finito
+    std::size_t battuti_al_risultato;
     // La prossima scrittura è la prima di una consegna. Solo lì una
     // scrittura si guasta per sempre: dopo una parte già scritta, dove resti
     // il cursore non lo sa nemmeno il programma.
@@ -81,6 +102,12 @@ ssize_t Errore(int e) {
     return -1;
 }
 
+void Difetto(const std::string& quale) {
+    if (p.difetto.empty()) {
+        p.difetto = quale;
+    }
+}
+
 // C'è un terminale: quello degli errori, o quello su cui si battono le date
 // e si leggono le domande, con gli errori altrove.
 bool CEUnoSchermo() {
@@ -91,19 +118,13 @@ bool SulloSchermo(int fd) {
     return (fd == 2 && p.terminale) || (fd == 1 && p.uscita_sullo_schermo && CEUnoSchermo());
 }
 
-// Un byte sullo schermo, scritto dal programma o ripetuto dal terminale:
-// senza elaborazione dell'uscita \n scende di una riga e basta; l'eco di un
-// controllo (anche di \r) è ^X, come con ECHOCTL, che è il predefinito.
-// L'Invio si legge \n anche fuori dal modo canonico, e va a capo.
+// Un byte sullo schermo: \r torna alla prima colonna, \n scende di una
+// riga e basta (l'elaborazione vi mette prima \r).
 void Mostra(char b, bool del_programma) {
-    const bool a_capo = b == '\n';
-    p.riga_vuota = a_capo || (p.riga_vuota && b == '\r' && del_programma);
-    if (a_capo) {
-        p.colonna = p.elaborato ? 0 : p.colonna;
-    } else if (del_programma && b == '\r') {
-        p.colonna = 0;
-    } else if (!del_programma && static_cast<unsigned char>(b) < 0x20 && b != '\t') {
-        p.colonna += 2;
+    p.riga_vuota = b == '\n' || (p.riga_vuota && b == '\r');
+    if (b == '\n' || b == '\r') {
+        p.colonna = b == '\r' ? 0 : p.colonna;
+        p.battuto_sulla_riga = false;
     } else if (p.continuazioni > 0 && (static_cast<unsigned char>(b) & 0xC0U) == 0x80) {
         --p.continuazioni;  // dentro un carattere UTF-8
     } else {
@@ -117,47 +138,136 @@ void Mostra(char b, bool del_programma) {
         } else if (primo >= 0xC0) {
             p.continuazioni = 1;
         }
+        p.battuto_sulla_riga = p.battuto_sulla_riga || !del_programma;
     }
-    if (b == '\n' || b == '\r' || static_cast<unsigned char>(b) < 0x20) {
+    if (static_cast<unsigned char>(b) < 0x20) {
         p.continuazioni = 0;
     }
     p.ultimo_del_programma = del_programma;
 }
 
-// Come finisce ciò che si batte tutto insieme.
-enum class battuta : std::uint8_t {
-    // con un Invio, se ne contiene uno: il resto di una riga battuto dopo,
-    // mentre il programma lavora, comparirebbe in un momento che il
-    // programma non può sapere
-    invio_se_c_e,
-    solo_righe_intere
-};
-
-// Si battono altri `quanti` byte dell'ingresso: il terminale li ripete subito.
-// Senza elaborazione dell'uscita, o senza modo canonico, si batte una riga
-// alla volta: righe incollate insieme lasciano il cursore dove il programma
-// non può saperlo, perché la coda dice quanti byte attendono, non quali.
-// Senza modo canonico anche \r chiude una riga, come l'Invio senza icrnl.
-void Battuti(std::size_t quanti, battuta come) {
-    std::size_t fine = std::min(p.ingresso.size(), p.battuti + quanti);
-    const std::string_view finora = std::string_view(p.ingresso).substr(0, fine);
-    std::size_t invio = finora.find_first_of("\r\n", p.battuti);
-    if (p.canonico) {
-        invio = p.elaborato ? finora.rfind('\n') : finora.find('\n', p.battuti);
-    }
-    const bool righe = invio != std::string_view::npos && invio >= p.battuti;
-    if (righe) {
-        fine = invio + 1;
-    } else if (come == battuta::solo_righe_intere) {
-        fine = p.battuti;
-    }
-    for (; p.battuti < fine; ++p.battuti) {
-        const char b = p.ingresso[p.battuti];
-        const bool mostrato = p.eco_dei_battuti == eco::tutto || (p.eco_dei_battuti == eco::solo_a_capo && b == '\n');
-        if (CEUnoSchermo() && mostrato) {
-            Mostra(b, false);
+// Il cursore segue ciò che il terminale ha mandato a chi guarda.
+void Segui(bool del_programma) {
+    for (; p.seguiti < p.t.schermo.size(); ++p.seguiti) {
+        if (CEUnoSchermo()) {
+            Mostra(p.t.schermo[p.seguiti], del_programma);
         }
     }
+}
+
+// Il tasto che dà `b` a chi legge: l'Invio dà \n con icrnl; senza, Ctrl-J.
+char Tasto(char b) {
+    return b == '\n' && p.t.modi.invio_a_capo ? '\r' : b;
+}
+
+bool FineRiga(char b) {
+    return b == '\n' || (b == '\r' && !p.t.modi.canonico);
+}
+
+// Si battono altri `quanti` byte dell'ingresso, uno alla volta, e il
+// terminale li ripete subito. Righe battute insieme finiscono con un Invio,
+// se ne contengono uno: il resto di una riga battuto dopo, mentre il
+// programma lavora, comparirebbe in un momento che il programma non può
+// sapere. Senza elaborazione dell'uscita, o senza modo canonico, si batte
+// una riga alla volta: righe incollate insieme lasciano il cursore dove il
+// programma non può saperlo, perché la coda dice quanti byte attendono,
+// non quali. In modo canonico un pezzo senza Invio finisce a volte con
+// Ctrl-D, che lo consegna.
+void Battuti(std::size_t quanti, bool solo_righe_intere) {
+    std::size_t fine = std::min(p.ingresso.size(), p.battuti + quanti);
+    const std::string_view finora = std::string_view(p.ingresso).substr(0, fine);
+    std::size_t invio = std::string_view::npos;
+    for (std::size_t i = p.battuti; i < fine; ++i) {
+        if (FineRiga(finora[i])) {
+            invio = i;
+            if (!p.t.modi.canonico || !p.t.modi.elaborato) {
+                break;
+            }
+        }
+    }
+    if (invio != std::string_view::npos) {
+        fine = invio + 1;
+    } else if (solo_righe_intere) {
+        fine = p.battuti;
+    }
+    const bool spinta =
+        p.t.modi.canonico && invio == std::string_view::npos && fine > p.battuti && Prossimo(p.c) % 4 == 0;
+    for (; p.battuti < fine; ++p.battuti) {
+        const char b = p.ingresso[p.battuti];
+        const bool visibile = p.t.modi.eco || (b == '\n' && p.t.modi.eco_a_capo && p.t.modi.canonico);
+        p.visibili[p.battuti] = visibile;
+        (void)Batti(p.t, Tasto(b));
+    }
+    if (spinta) {
+        (void)Batti(p.t, tasto_fine);
+        p.spinti.push_back(p.battuti);
+    }
+    Segui(false);
+}
+
+// I modi dopo uno stop, come li lascia chi ha dato stty mentre il programma
+// era fermo.
+modi_finti AltriModi(unsigned scelta) {
+    constexpr std::uint8_t minimi[] = {1, 0, 2, 5};
+    modi_finti m;
+    m.canonico = (scelta & 1U) == 0 && !p.sempre_raw;
+    m.eco = (scelta & 2U) == 0;
+    m.eco_a_capo = (scelta & 4U) != 0;
+    m.elaborato = (scelta & 8U) == 0;
+    m.invio_a_capo = (scelta & 16U) == 0 && !p.sempre_senza_crnl;
+    m.minimo = minimi[(scelta >> 5U) % 4];
+    m.decimi = static_cast<std::uint8_t>((scelta >> 7U) % 2);
+    return m;
+}
+
+// Ctrl-Z mentre il programma attende o legge: il terminale svuota la coda
+// e mostra ^Z; la shell scrive le sue righe, si batte fg, e magari prima
+// stty. Poi arriva SIGCONT, con la maschera dell'attesa (`maschera`) o con
+// quella di chi legge.
+void Stop(const sigset_t* maschera) {
+    ++p.stop;
+    // Ciò che si perde si batte di nuovo dopo fg, e i Ctrl-D della fine si
+    // premono di nuovo; il segno di un Ctrl-D non è dell'ingresso.
+    p.fini = 0;
+    p.battuti -= static_cast<std::size_t>(
+        std::count_if(p.t.coda.begin(), p.t.coda.end(), [](byte_in_coda b) { return !b.chiude || b.b != '\0'; }));
+    (void)Batti(p.t, tasto_stop);
+    p.t.schermo += "\r\n[1]+  Fermato  giorni\r\n$ fg\r\ngiorni\r\n";
+    Segui(false);
+    if (const unsigned scelta = Prossimo(p.c); scelta % 2 == 1) {
+        Imposta(p.t, AltriModi(scelta >> 1U));
+    }
+    p.ridisegno_atteso = true;
+    p.battuto_sulla_riga = false;
+    sigset_t fuori;
+    (void)sigprocmask(SIG_SETMASK, maschera, &fuori);
+    (void)raise(SIGCONT);
+    // cppcheck-suppress unreachableCode ; raise(SIGCONT) torna: il gestore annota la ripresa
+    (void)sigprocmask(SIG_SETMASK, &fuori, nullptr);
+}
+
+// Nulla è pronto, e il programma attende: chi batte batte ancora, o alla
+// fine dell'ingresso preme Ctrl-D (in modo canonico, al più tre volte).
+// Se non c'è più nulla da battere la sessione finisce e chi guarda chiude
+// il terminale: il programma vede la fine dell'ingresso. Se ciò che il
+// programma attende c'è già, attenderebbe per sempre.
+bool Attesa(std::size_t gia_presi) {
+    if (p.battuti < p.ingresso.size()) {
+        Battuti(1 + Prossimo(p.c) % 24, false);
+        return true;
+    }
+    if (p.t.modi.canonico && p.fini < 3) {
+        ++p.fini;
+        (void)Batti(p.t, tasto_fine);
+        return true;
+    }
+    const bool pronti = p.t.modi.canonico ? p.t.chiusi > 0 : !p.t.coda.empty();
+    if (pronti || gia_presi > 0) {
+        Difetto("il programma attende per sempre, con " + std::to_string(p.t.coda.size() + gia_presi) +
+                " byte battuti e non dati");
+    }
+    Chiudi(p.t);
+    return false;
 }
 
 // Un guasto definitivo, se il copione lo chiede e non ce n'è già stato uno.
@@ -182,55 +292,57 @@ int Transitorio(unsigned op) {
     }
 }
 
-// Il risultato è già consegnato per intero.
-bool RisultatoScritto() {
-    return p.arrivati[1].find("Giorni di differenza = ") != std::string::npos && p.arrivati[1].ends_with('\n');
-}
-
 ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
     if (p.fatto == guasto::lettura) {
         return Errore(EIO);
     }
     const unsigned op = Prossimo(p.c);
-    if (const int e = Transitorio(op); e != 0) {
+    // Un terminale non bloccante dice EAGAIN solo se la lettura
+    // attenderebbe un primo byte.
+    const bool nulla =
+        p.t.modi.canonico ? p.t.chiusi == 0 : p.t.coda.empty() && (p.t.modi.minimo > 0 || p.t.modi.decimi > 0);
+    if (const int e = Transitorio(op); e != 0 && (e != EAGAIN || !p.da_terminale || nulla)) {
         return Errore(e);
     }
     if (Guasto(op, guasto::lettura)) {
-        // Anche dopo il risultato, mentre si legge il resto della riga della
-        // sesta voce fino al suo Invio: l'esito è già deciso.
-        p.guasto_vuotando = p.chiesto_in_attesa || RisultatoScritto();
+        p.guasto_vuotando = p.chiesto_in_attesa;
         return Errore(EIO);
     }
-    std::string_view pronti;
-    // Dal terminale chi legge attende che si batta qualcosa: in modo
-    // canonico una riga intera, o ciò che un Ctrl-D consegna senza Invio.
-    while (true) {
-        pronti = std::string_view(p.ingresso).substr(p.letti, p.battuti - p.letti);
-        if (!p.da_terminale || p.battuti == p.ingresso.size()) {
-            break;
-        }
-        if (!p.canonico && !pronti.empty()) {
-            break;
-        }
-        if (p.canonico &&
-            (pronti.find('\n') != std::string_view::npos || (!pronti.empty() && Prossimo(p.c) % 4 == 0))) {
-            break;
-        }
-        Battuti(1 + Prossimo(p.c) % 24, battuta::invio_se_c_e);
+    // Uno stop mentre legge: SIGCONT interrompe la lettura.
+    if (p.da_terminale && p.alla_ripresa && p.stop_ammessi && !p.t.chiuso && p.stop < 4 && op % 8 == 4 &&
+        Prossimo(p.c) % 2 == 0) {
+        Stop(nullptr);
+        return Errore(EINTR);
     }
-    // In modo canonico una riga per lettura; senza Invio, ciò che c'è.
-    if (const std::size_t invio = pronti.find('\n'); p.da_terminale && p.canonico && invio != std::string_view::npos) {
-        pronti = pronti.substr(0, invio + 1);
+    std::string dati;
+    if (!p.da_terminale) {
+        // Da una pipe o da un file una lettura può dare meno di quanto c'è.
+        std::size_t n = std::min(capienza, p.ingresso.size() - p.letti);
+        if (op / 8 != 0) {
+            n = std::min<std::size_t>(n, op / 8);
+        }
+        dati = p.ingresso.substr(p.letti, n);
+    } else {
+        // Dal terminale come lo dà il kernel; mentre la lettura attende, chi
+        // batte batte ancora. Prima che VTIME scada, a volte.
+        while (true) {
+            const lettura_finta l = Leggi(p.t, capienza - dati.size());
+            dati += l.dati;
+            if (l.scaduta && Prossimo(p.c) % 2 == 0 && p.battuti < p.ingresso.size()) {
+                Battuti(1 + Prossimo(p.c) % 24, false);
+                continue;
+            }
+            if (!l.attende) {
+                break;
+            }
+            if (!Attesa(dati.size())) {
+                return 0;
+            }
+        }
     }
-    // Da una pipe o da un file una lettura può dare meno di quanto c'è; dal
-    // terminale dà tutto ciò che è pronto.
-    std::size_t n = std::min(capienza, pronti.size());
-    if (!p.da_terminale && op / 8 != 0) {
-        n = std::min<std::size_t>(n, op / 8);
-    }
-    std::memcpy(blocco, pronti.data(), n);
-    p.letti += n;
-    return static_cast<ssize_t>(n);
+    std::memcpy(blocco, dati.data(), dati.size());
+    p.letti += dati.size();
+    return static_cast<ssize_t>(dati.size());
 }
 
 ssize_t ScriviFinto(int fd, const void* dati, std::size_t quanti) {
@@ -248,69 +360,185 @@ ssize_t ScriviFinto(int fd, const void* dati, std::size_t quanti) {
     }
     const std::size_t n = op / 8 == 0 ? quanti : std::min<std::size_t>(quanti, op / 8);
     const std::string_view scritti(static_cast<const char*>(dati), n);
-    p.arrivati.at(static_cast<std::size_t>(fd)) += scritti;
+    p.arrivati.at(static_cast<std::size_t>(fd)).append(scritti);
     if (SulloSchermo(fd)) {
-        for (const char b : scritti) {
-            Mostra(b, true);
-        }
+        Scrivi(p.t, scritti);
+        Segui(true);
     }
     return static_cast<ssize_t>(n);
 }
 
-int AttendiFinto(pollfd* descrittori, nfds_t /*quanti*/, int /*millisecondi*/) {
+// Un'attesa di `millisecondi` (-1: senza fine) che l'ingresso sia pronto,
+// come la vede poll sul terminale finto.
+int AttendiIngresso(int millisecondi) {
+    while (!Pronto(p.t)) {
+        if (millisecondi == 0) {
+            return 0;
+        }
+        // Il tempo scade prima che si batta altro; se chi batte ha finito e
+        // il programma attende ancora e ancora, è come un'attesa senza fine.
+        const bool finito = p.battuti == p.ingresso.size();
+        if (millisecondi > 0 && (finito || Prossimo(p.c) % 2 == 0) && (!finito || ++p.scadute < 100)) {
+            return 0;
+        }
+        if (!Attesa(0)) {
+            return 1;  // la sessione è finita: la lettura lo dirà
+        }
+        // In un'attesa a tempo si batte al più un pezzo.
+        if (millisecondi > 0) {
+            return Pronto(p.t) ? 1 : 0;
+        }
+    }
+    return 1;
+}
+
+int Attendi(pollfd* descrittori, int millisecondi) {
     const unsigned op = Prossimo(p.c);
     if (op % 8 == 1) {
         return static_cast<int>(Errore(EINTR));
     }
     const int fd = descrittori[0].fd;
     if (fd == 0 && Guasto(op, guasto::lettura)) {
-        p.guasto_vuotando = p.chiesto_in_attesa || RisultatoScritto();
+        p.guasto_vuotando = p.chiesto_in_attesa;
         return static_cast<int>(Errore(ENOMEM));
     }
-    // Finito il copione, il terminale si chiude: fuori dal modo canonico è
-    // la sola fine dell'ingresso.
-    const bool chiuso = fd == 0 && p.da_terminale && p.letti == p.ingresso.size();
-    descrittori[0].revents = chiuso ? static_cast<short>(POLLHUP) : descrittori[0].events;
+    if (fd == 0 && p.da_terminale && p.fatto != guasto::lettura) {
+        const bool pronto = p.t.chiuso || AttendiIngresso(millisecondi) > 0;
+        descrittori[0].revents = static_cast<short>(p.t.chiuso ? POLLIN | POLLHUP : (pronto ? POLLIN : 0));
+        return pronto ? 1 : 0;
+    }
+    descrittori[0].revents = descrittori[0].events;
     return 1;
 }
 
-// L'attesa di chi legge anche la ripresa dopo uno stop, che qui non viene:
-// come ogni altra attesa.
-int AttendiSegnaliFinto(pollfd* descrittori, nfds_t quanti, const timespec* /*tempo*/, const sigset_t* /*maschera*/) {
-    return AttendiFinto(descrittori, quanti, -1);
+int AttendiFinto(pollfd* descrittori, nfds_t /*quanti*/, int millisecondi) {
+    return Attendi(descrittori, millisecondi);
 }
 
+// L'attesa di chi legge, che dopo uno stop riprende con SIGCONT: uno stop
+// viene quando il copione lo chiede, se nulla si può leggere.
+int AttendiSegnaliFinto(pollfd* descrittori, nfds_t /*quanti*/, const timespec* tempo, const sigset_t* maschera) {
+    if (p.stop_ammessi && p.alla_ripresa && p.da_terminale && !p.t.chiuso && p.stop < 4 && !Pronto(p.t) &&
+        Prossimo(p.c) % 4 == 0) {
+        Stop(maschera);
+        return static_cast<int>(Errore(EINTR));
+    }
+    const int millisecondi = tempo == nullptr ? -1 : static_cast<int>(tempo->tv_sec * 1000 + tempo->tv_nsec / 1000000);
+    return Attendi(descrittori, millisecondi);
+}
+
+// FIONREAD.
 int InCodaFinta(int /*fd*/) {
     p.chiesto_in_attesa = true;
-    const std::string_view pronti = std::string_view(p.ingresso).substr(p.letti, p.battuti - p.letti);
-    if (!p.canonico) {
-        return static_cast<int>(pronti.size());
-    }
-    const std::size_t riga = pronti.rfind('\n');
-    return riga == std::string_view::npos ? 0 : static_cast<int>(riga + 1);
+    return InCoda(p.t);
 }
 
-constexpr chiamate_posix finte{LeggiFinto,          ScriviFinto, AttendiFinto, [](int) { return 0; },
-                               AttendiSegnaliFinto, InCodaFinta};
+// Il programma è in primo piano.
+pid_t PrimoPianoFinto(int /*fd*/) {
+    return getpgrp();
+}
 
-void Difetto(const std::string& quale) {
-    if (p.difetto.empty()) {
-        p.difetto = quale;
+constexpr chiamate_posix finte{LeggiFinto,          ScriviFinto, AttendiFinto,   [](int) { return 0; },
+                               AttendiSegnaliFinto, InCodaFinta, PrimoPianoFinto};
+
+// All'avvio e dopo uno stop il programma prende i modi del terminale
+// finto, come SulloSchermo li leggerebbe.
+modi_terminale ModiVisti() {
+    modi_terminale m;
+    m.elaborato = p.t.modi.elaborato;
+    m.canonico = p.t.modi.canonico;
+    m.minimo = p.t.modi.minimo;
+    m.tempo = p.t.modi.decimi;
+    if (p.t.modi.eco) {
+        m.eco_dei_battuti = eco::tutto;
+    } else {
+        m.eco_dei_battuti = p.t.modi.eco_a_capo && p.t.modi.canonico ? eco::solo_a_capo : eco::nessuna;
+    }
+    return m;
+}
+
+void RileggiFinto(modi_terminale& m) {
+    m = ModiVisti();
+    if (!(CEUnoSchermo() && p.da_terminale)) {
+        m.eco_dei_battuti = eco::nessuna;
+    }
+}
+
+// tcflush: ciò che attende si perde.
+void ScartaFinto(const void* /*ingresso*/) {
+    p.t.coda.clear();
+    p.t.chiusi = 0;
+}
+
+// Dove comincia nell'ingresso la risposta alla seconda domanda: dopo il
+// byte che chiude la terza voce. Conta solo per un ingresso stampabile.
+std::size_t InizioDellaSecondaData(std::string_view ingresso) {
+    constexpr std::string_view spazi = " \t\n\r\v\f";
+    std::size_t i = 0;
+    for (int voce = 0; voce < 3; ++voce) {
+        i = std::min(ingresso.size(), ingresso.find_first_not_of(spazi, i));
+        i = std::min(ingresso.size(), ingresso.find_first_of(spazi, i));
+    }
+    return std::min(ingresso.size(), i + 1);
+}
+
+// La domanda di nuovo dopo uno stop mostra di ciò che se ne è letto al più
+// quanto l'eco ne aveva mostrato: nulla di ciò che si è battuto senza eco.
+// (Un carattere di controllo, o \, si mostra in un altro modo: lì non si
+// conta.)
+void GiudicaIlRidisegno(std::string_view dati) {
+    for (const std::string_view domanda : {"Prima data (gg mm aaaa): ", "Seconda data (gg mm aaaa): "}) {
+        const std::size_t dove = dati.find(domanda);
+        if (dove == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view battuto = dati.substr(dove + domanda.size());
+        const std::size_t inizio = domanda.starts_with('P') ? 0 : InizioDellaSecondaData(p.ingresso);
+        std::size_t mostrati = 0;
+        bool stampabili = true;
+        for (std::size_t i = inizio; i < p.letti; ++i) {
+            const auto b = static_cast<unsigned char>(p.ingresso[i]);
+            mostrati += p.visibili[i] ? 1U : 0U;
+            stampabili = stampabili && (b == '\n' || (b >= 0x20 && b < 0x7f && b != '\\'));
+        }
+        // In caratteri: una voce lunga finisce con «…».
+        const auto caratteri = static_cast<std::size_t>(std::count_if(
+            battuto.begin(), battuto.end(), [](char b) { return (static_cast<unsigned char>(b) & 0xC0U) != 0x80; }));
+        if (stampabili && caratteri > mostrati) {
+            Difetto("terminale: dopo lo stop «" + std::string(battuto) +
+                    "» mostra più di ciò che l'eco aveva mostrato (di «" +
+                    p.ingresso.substr(inizio, p.letti - std::min(inizio, p.letti)) + "», " + std::to_string(mostrati) +
+                    " byte)");
+        }
+        p.battuto_sulla_riga = !battuto.empty();
     }
 }
 
 // Ogni consegna si annota, e se riesce arriva per intero; sul terminale la
-// riga d'errore comincia al margine, il risultato al margine o dopo il testo
-// del programma, e nessuna consegna lascia una riga vuota prima di sé.
+// riga d'errore comincia al margine, una domanda e il risultato al margine
+// o dopo il testo del programma, mai dopo ciò che si è battuto, e nessuna
+// consegna lascia una riga vuota prima di sé.
 std::ptrdiff_t ConsegnaAnnotata(void* destinazione, std::string_view dati) {
     const int fd = static_cast<const descrittore*>(destinazione)->fd;
-    p.consegne.at(static_cast<std::size_t>(fd)).emplace_back(dati);
-    p.inizio_consegna = true;
+    // Il ridisegno torna con \r sulla riga che la shell ha lasciato vuota;
+    // con l'uscita altrove non c'è.
+    const bool ridisegno = fd == 1 && p.ridisegno_atteso && dati.starts_with('\r') && !dati.starts_with("\r\n");
+    p.ridisegno_atteso = p.ridisegno_atteso && fd != 1;
+    if (!ridisegno) {
+        p.consegne.at(static_cast<std::size_t>(fd)).emplace_back(dati);
+    }
+    // Il ridisegno non si guasta per sempre: il programma ne lascia il
+    // guasto, che vedrebbe alla consegna seguente.
+    p.inizio_consegna = !ridisegno;
+    if (dati.find("Giorni di differenza = ") != std::string_view::npos) {
+        p.battuti_al_risultato = p.battuti;
+    }
     p.chiesto_in_attesa = false;
+    const bool domanda = dati.find(" data (gg mm aaaa): ") != std::string_view::npos;
     if (SulloSchermo(fd)) {
         // Un a capo che lascia vuota la riga che scende, o un \r che torna su
         // una riga già scritta, non portano al margine: lo mancano.
-        const std::string_view a_capo = p.elaborato ? "\n" : "\r\n";
+        const std::string_view a_capo = p.t.modi.elaborato ? "\n" : "\r\n";
         const bool scende = dati.starts_with(a_capo);
         const bool torna = !scende && dati.starts_with('\r');
         if (scende && p.riga_vuota) {
@@ -321,7 +549,8 @@ std::ptrdiff_t ConsegnaAnnotata(void* destinazione, std::string_view dati) {
         }
         const bool errore = fd == 2;
         const bool risposta = dati.find("Giorni di differenza = ") != std::string_view::npos;
-        if (!scende && !torna && p.colonna != 0 && (errore || (risposta && !p.ultimo_del_programma))) {
+        if (!scende && !torna && p.colonna != 0 &&
+            (errore || ((risposta || domanda) && (!p.ultimo_del_programma || p.battuto_sulla_riga)))) {
             Difetto("terminale: «" + std::string(dati) + "» non comincia al margine (colonna " +
                     std::to_string(p.colonna) + ")");
         }
@@ -332,6 +561,11 @@ std::ptrdiff_t ConsegnaAnnotata(void* destinazione, std::string_view dati) {
                             p.arrivati.at(static_cast<std::size_t>(fd)).substr(prima) != dati)) {
         Difetto("la consegna riuscita di «" + std::string(dati) + "» è arrivata come «" +
                 p.arrivati.at(static_cast<std::size_t>(fd)).substr(prima) + "»");
+    }
+    if (consegnati >= 0 && SulloSchermo(fd)) {
+        if (ridisegno) {
+            GiudicaIlRidisegno(dati);
+        }
     }
     return consegnati;
 }
@@ -362,47 +596,59 @@ std::string SenzaMargine(const std::vector<std::string>& consegne) {
     return testo;
 }
 
-esito Esegui(const prova_posix& prova) {
+esito Esegui(const prova_posix& prova, const modi_finti& modi) {
     p = prova;
     p.riga_vuota = true;
-    p.battuti = p.da_terminale ? 0 : p.ingresso.size();
+    p.visibili.assign(p.ingresso.size(), false);
+    p.t.modi = modi;
     // Battuto prima che il programma parta: righe intere, in modo canonico e
     // con l'uscita elaborata. Il resto di una riga, o in modo raw ogni byte,
     // si vede sullo schermo ma non si conta in attesa (FIONREAD); e senza
     // elaborazione anche una riga intera lascia il cursore dove il programma,
     // appena partito, non può saperlo.
-    if (p.canonico && p.elaborato) {
-        Battuti(Prossimo(p.c) % 32, battuta::solo_righe_intere);
+    if (p.da_terminale && modi.canonico && modi.elaborato) {
+        Battuti(Prossimo(p.c) % 32, true);
     }
     // Come SulloSchermo vedrebbe i descrittori, e collegati come nel programma.
     const bool da_schermo = CEUnoSchermo() && p.da_terminale;
-    const flussi_sullo_schermo visti{
+    flussi_sullo_schermo visti{
         .c_e = CEUnoSchermo(),
         .errori = p.terminale,
         .ingresso = da_schermo,
         .uscita = CEUnoSchermo() && p.uscita_sullo_schermo,
         .terminale = p.da_terminale,
-        .modi = {.elaborato = p.elaborato,
-                 .eco_dei_battuti = da_schermo ? p.eco_dei_battuti : eco::nessuna,
-                 .canonico = p.da_terminale && p.canonico},
     };
+    RileggiFinto(visti.modi);
+    visti.modi.canonico = visti.modi.canonico && p.da_terminale;
     descrittori_standard d{};
     flussi_standard flussi = FlussiPosix(d, visti, &finte);
     flussi.scrivi_uscita = ConsegnaAnnotata;
     flussi.scrivi_errori = ConsegnaAnnotata;
-    // Il descrittore 0 del processo non è l'ingresso finto: non si sposta né si scarta.
+    // Il descrittore 0 del processo non è l'ingresso finto: non si sposta.
     flussi.restituisci = nullptr;
-    flussi.scarta_ingresso = nullptr;
-    // I modi non si rileggono dal terminale vero del processo.
-    flussi.rileggi = nullptr;
+    flussi.scarta_ingresso = p.da_terminale ? ScartaFinto : nullptr;
+    flussi.rileggi = p.da_terminale ? RileggiFinto : nullptr;
+    p.alla_ripresa = d.ingresso.alla_ripresa;
+    if (p.alla_ripresa) {
+        SegnalaLaRipresa();
+    }
     const int stato = DialogoSu(flussi);
     // Ogni riga del programma finisce al margine, anche quella della domanda
     // lasciata quando la riga d'errore va altrove; salvo se è la scrittura a
     // guastarsi. Dopo un risultato scritto altrove il programma non scrive
     // più sullo schermo, e l'eco di ciò che si batte resta dov'è.
+    Segui(false);
     if (CEUnoSchermo() && (stato != 0 || p.ultimo_del_programma) && p.colonna != 0 &&
         (p.fatto == guasto::nessuno || p.fatto == guasto::lettura)) {
         Difetto("terminale: alla fine il cursore è nella colonna " + std::to_string(p.colonna));
+    }
+    // Dopo il risultato la riga della sesta voce è del programma fino al suo
+    // Invio: nulla ne resta alla shell. In modo canonico il programma non
+    // attende l'Invio: ciò che si batte dopo il risultato è della shell.
+    const std::size_t dovuti = p.t.modi.canonico ? p.battuti_al_risultato : p.ingresso.size();
+    if (stato == 0 && p.da_terminale && p.fatto == guasto::nessuno && p.letti > 0 && p.letti < dovuti &&
+        !FineRiga(p.ingresso[p.letti - 1]) && std::find(p.spinti.begin(), p.spinti.end(), p.letti) == p.spinti.end()) {
+        Difetto("il resto della riga della sesta voce, «" + p.ingresso.substr(p.letti) + "», resta alla shell");
     }
     return {stato, SenzaMargine(p.consegne[1]), SenzaMargine(p.consegne[2])};
 }
@@ -415,9 +661,7 @@ std::string ProvaPosix(copione& c) {
     c.pos += prova.ingresso.size();
     // Il riferimento: nessun terminale, ogni chiamata riesce per intero.
     prova.c = {{}, 0};
-    prova.elaborato = true;
-    prova.canonico = true;
-    const esito atteso = Esegui(prova);
+    const esito atteso = Esegui(prova, {});
     // Dopo un errore l'uscita finisce la riga che ha cominciato.
     if (atteso.stato != 0 && !p.arrivati[1].ends_with('\n')) {
         return "in un pezzo solo l'uscita «" + p.arrivati[1] + "» non finisce la riga";
@@ -426,22 +670,29 @@ std::string ProvaPosix(copione& c) {
         !guasto.empty()) {
         return "in un pezzo solo: " + guasto;
     }
+    const unsigned altri = Prossimo(c);
     prova.c = c;
     prova.terminale = (configurazione & 1U) != 0;
-    prova.da_terminale = (configurazione & 2U) != 0;
+    prova.da_terminale =
+        (configurazione & 2U) != 0 && std::all_of(prova.ingresso.begin(), prova.ingresso.end(),
+                                                  [](char b) { return Modellato(b) && b != tasto_stop; });
     prova.uscita_sullo_schermo = (configurazione & 4U) != 0;
-    prova.elaborato = (configurazione & 8U) == 0;
-    prova.canonico = (configurazione & 16U) == 0;
     prova.guasto_ammesso = (configurazione & 32U) != 0;
-    // I modi ECHO (spento con 128) ed ECHONL (64), come li legge il programma.
-    if ((configurazione & 128U) == 0) {
-        prova.eco_dei_battuti = eco::tutto;
-    } else if ((configurazione & 64U) != 0 && prova.canonico) {
-        prova.eco_dei_battuti = eco::solo_a_capo;
-    } else {
-        prova.eco_dei_battuti = eco::nessuna;
-    }
-    const esito visto = Esegui(prova);
+    prova.stop_ammessi = (altri & 1U) != 0;
+    prova.sempre_raw = prova.ingresso.find(tasto_fine) != std::string::npos;
+    prova.sempre_senza_crnl = prova.ingresso.find('\r') != std::string::npos;
+    // I modi ECHO (spento con 128) ed ECHONL (64), ICANON (16), OPOST (8);
+    // ICRNL, VMIN e VTIME da `altri`.
+    constexpr std::uint8_t minimi[] = {1, 1, 0, 2, 5, 1, 0, 3};
+    modi_finti modi;
+    modi.elaborato = (configurazione & 8U) == 0;
+    modi.canonico = (configurazione & 16U) == 0 && !prova.sempre_raw;
+    modi.eco = (configurazione & 128U) == 0;
+    modi.eco_a_capo = (configurazione & 64U) != 0;
+    modi.invio_a_capo = (altri & 2U) == 0 && !prova.sempre_senza_crnl;
+    modi.minimo = minimi[(altri >> 2U) % 8];
+    modi.decimi = static_cast<std::uint8_t>((altri >> 5U) % 3);
+    const esito visto = Esegui(prova, modi);
     const auto mostra = [&](const esito& e) {
         return "stato " + std::to_string(e.stato) + ", uscita «" + e.uscita + "», errori «" + e.errori + "»";
     };
@@ -463,11 +714,12 @@ std::string ProvaPosix(copione& c) {
             }
             return "";
         case guasto::lettura:
-            // Guasta mentre si legge ciò che attende, prima di una consegna:
-            // se l'esito era già deciso resta quello; se no il dialogo lo
-            // vede alla lettura seguente.
-            if (p.guasto_vuotando && visto.stato == atteso.stato && visto.uscita == atteso.uscita &&
-                visto.errori == atteso.errori) {
+            // Guasta mentre si legge ciò che attende, prima di una consegna,
+            // o dopo il risultato, mentre si legge il resto della sua riga: se
+            // l'esito era già deciso resta quello; se no il dialogo lo vede
+            // alla lettura seguente.
+            if ((p.guasto_vuotando || atteso.stato == 0) && visto.stato == atteso.stato &&
+                visto.uscita == atteso.uscita && visto.errori == atteso.errori) {
                 return "";
             }
             [[fallthrough]];

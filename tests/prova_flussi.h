@@ -10,9 +10,11 @@
 // - il dialogo intero (DialogoSu) sopra Preleva, Consegna e chiamate finte
 //   che seguono un copione: letture e scritture di ogni lunghezza,
 //   interruzioni (EINTR), descrittori non pronti (EAGAIN) e attese
-//   interrotte, al più un guasto definitivo, e un terminale finto che
-//   mostra ciò che si batte (tutto, solo gli Invio o nulla) e sa dove sta
-//   il cursore; i flussi sono collegati come nel programma (FlussiPosix);
+//   interrotte, al più un guasto definitivo, e il terminale finto
+//   (terminale_finto.h), su cui chi batte preme anche Ctrl-D e Ctrl-Z,
+//   cambia i modi durante lo stop e dà fg; il cursore segue ciò che il
+//   terminale mostra; i flussi sono collegati come nel programma
+//   (FlussiPosix);
 // - uno scrittore che consegna a una console di Windows (Utf16), con
 //   scritture e svuotamenti di ogni lunghezza;
 // - la lettura della console di Windows (PrelevaDallaConsole) con letture
