@@ -192,10 +192,7 @@ def prova(giorni, caso, nome_shell):
             # domanda c'è la riga della shell, non una vuota né una domanda.
             def dopo_fg(r):
                 if not caso.get("domanda", True):
-                    # La riga della shell dopo «fg»: zsh vi tronca un percorso
-                    # lungo, e la fine del comando può mancare.
-                    return len(r) > 1 and (r[-1].endswith(caso["dopo_fg"]) or
-                                           (r[-2] == f"{PROMPT} fg" and "continued" in r[-1]))
+                    return len(r) > 1 and r[-1].endswith(caso["dopo_fg"])
                 return (len(r) > 1 and r[-1] == caso["dopo_fg"] and r[-2] != "" and
                         not r[-2].startswith((PRIMA, SECONDA)))
             righe = attendi(socket, dopo_fg, "la domanda dopo fg")
