@@ -38,9 +38,11 @@ void Mostrati(const lettore& l, std::string_view letti) {
     DopoLaLettura(*l.sullo_schermo, letti);
 }
 
-bool Invio(char c) {
-    // Senza icrnl l'Invio arriva come \r.
-    return c == '\n' || c == '\r';
+// `c` chiude una riga battuta. Senza icrnl l'Invio arriva come \r, che in
+// modo canonico non chiude la riga: il terminale la dà solo con \n (o con
+// Ctrl-D, e allora senza nulla alla fine).
+bool Invio(const modi_terminale* modi, char c) {
+    return c == '\n' || (c == '\r' && modi != nullptr && !modi->canonico);
 }
 
 }  // namespace
@@ -60,7 +62,7 @@ std::size_t lettore::LeggiLaRiga() {
     }
     while (true) {
         const std::size_t restano = in_attesa(sorgente);
-        if (restano == 0 || (egptr() > eback() && Invio(egptr()[-1]))) {
+        if (restano == 0 || (egptr() > eback() && Invio(modi, egptr()[-1]))) {
             return restano;
         }
         // Il blocco è pieno: ciò che è già letto si lascia.
@@ -92,7 +94,7 @@ void lettore::FinoAllInvio() {
     // Il byte che ha chiuso la sesta voce è l'ultimo prelevato; dopo, ciò che
     // si batte arriva un byte alla volta, e un prelievo lo attende.
     char battuto = egptr()[-1];
-    while (!Invio(battuto)) {
+    while (!Invio(modi, battuto)) {
         if (leggi(sorgente, &battuto, 1) != 1) {
             return;
         }
