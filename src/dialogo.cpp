@@ -385,5 +385,9 @@ int Dialogo(std::istream& ingresso, std::ostream& uscita, std::ostream& errori, 
     if (!(uscita << risposta << differenza << '\n' << std::flush)) {
         return UscitaNonScritta(errori);
     }
+    // Dopo la risposta nessuna domanda attende: uno stop non ne ridisegna.
+    if (aperta != nullptr) {
+        *aperta = {};
+    }
     return 0;
 }

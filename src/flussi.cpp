@@ -95,7 +95,12 @@ void lettore::FinoAllInvio() {
     // si batte arriva un byte alla volta, e un prelievo lo attende.
     char battuto = egptr()[-1];
     while (!Invio(modi, battuto)) {
-        if (leggi(sorgente, &battuto, 1) != 1) {
+        const std::ptrdiff_t letti = leggi(sorgente, &battuto, 1);
+        if (letti == ripreso) {
+            DopoLoStop(*this);
+            continue;
+        }
+        if (letti != 1) {
             return;
         }
         Mostrati(*this, std::string_view(&battuto, 1));
