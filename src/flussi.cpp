@@ -78,6 +78,10 @@ std::size_t lettore::LeggiLaRiga() {
         // oltre l'Invio, in ciò che è battuto per la shell.
         char* const fine = egptr();
         const std::ptrdiff_t letti = leggi(sorgente, fine, 1);
+        if (letti == ripreso) {
+            DopoLoStop(*this);
+            continue;
+        }
         if (letti <= 0) {
             return restano;
         }
@@ -115,6 +119,11 @@ std::size_t lettore::VuotaLAttesa() const {
     std::size_t restano = in_attesa(sorgente);
     while (restano > 0) {
         const std::ptrdiff_t letti = leggi(sorgente, vuotati, std::min(restano, sizeof vuotati));
+        if (letti == ripreso) {
+            DopoLoStop(*this);
+            restano = in_attesa(sorgente);
+            continue;
+        }
         if (letti <= 0) {
             return restano;
         }
