@@ -369,7 +369,8 @@ int Dialogo(std::istream& ingresso, std::ostream& uscita, std::ostream& errori, 
     data date[2] = {};
     for (std::size_t i = 0; i < 2; ++i) {
         if (aperta != nullptr) {
-            *aperta = {testi_date[i].domanda, {}, {}};
+            // Ciò che si è letto senza eco può essere della domanda seguente.
+            *aperta = {testi_date[i].domanda, {}, {}, aperta->nascosta};
         }
         if (!Scrivi(uscita, testi_date[i].domanda)) {
             return UscitaNonScritta(errori);
