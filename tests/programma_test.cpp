@@ -670,7 +670,8 @@ void LeggiFinoAllaFine(pid_t pid, int terminale, std::string& schermo) {
 // terminale (l'uscita dopo il risultato), riceverebbe SIGHUP.
 int Recita(const scena& sc, std::string& schermo) {
     // Un Ctrl-D consegna ciò che lo precede, e lui non resta in coda.
-    in_anticipo_figlio = sc.in_anticipo.size() - static_cast<std::size_t>(std::count(sc.in_anticipo.begin(), sc.in_anticipo.end(), '\x04'));
+    in_anticipo_figlio = sc.in_anticipo.size() -
+                         static_cast<std::size_t>(std::count(sc.in_anticipo.begin(), sc.in_anticipo.end(), '\x04'));
     resto_figlio = sc.resto;
     conta_dopo_figlio = sc.conta_dopo_ms;
     int pronto[2];
@@ -1032,7 +1033,8 @@ TEST(Programma, IlMargineDelTerminale) {
         // consegnato da Ctrl-D dopo di lui lascia il cursore dopo di sé.
         {.nome = "senza icrnl, un \\r e testi consegnati da Ctrl-D",
          .prepara = [] { Modi(0, 0, ICRNL); },
-         .in_anticipo = "1 1 2016\r\x04" "1 1 \x04",
+         .in_anticipo = "1 1 2016\r\x04"
+                        "1 1 \x04",
          .passi = {{seconda, "2017\n"}},
          .schermo = "1 1 2016^M1 1 \r\n" + prima + seconda + "2017\r\nGiorni di differenza = 366\r\n",
          .stato = 0},
