@@ -230,6 +230,9 @@ void Stop(const sigset_t* maschera) {
     p.fini = 0;
     p.battuti -= static_cast<std::size_t>(
         std::count_if(p.t.coda.begin(), p.t.coda.end(), [](byte_in_coda b) { return !b.chiude || b.b != '\0'; }));
+    // Ciò che si batte di nuovo dopo uno stop che segue il risultato si batte
+    // dopo di lui.
+    p.battuti_al_risultato = std::min(p.battuti_al_risultato, p.battuti);
     (void)Batti(p.t, tasto_stop);
     p.t.schermo += "\r\n[1]+  Fermato  giorni\r\n$ fg\r\ngiorni\r\n";
     Segui(false);
