@@ -93,7 +93,11 @@ std::size_t lettore::LeggiLaRiga() {
 void lettore::FinoAllInvio() {
     if (modi == nullptr || modi->canonico) {
         (void)LeggiLaRiga();
-        return;
+        // Uno stop può aver lasciato il modo canonico: il resto si batte un
+        // byte alla volta.
+        if (modi == nullptr || modi->canonico) {
+            return;
+        }
     }
     // Il byte che ha chiuso la sesta voce è l'ultimo prelevato; dopo, ciò che
     // si batte arriva un byte alla volta, e un prelievo lo attende.
