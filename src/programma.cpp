@@ -48,6 +48,13 @@ int DialogoSu(const flussi_standard& flussi) {
         // Ciò che si è battuto sulla riga della sesta voce era per il
         // programma: la shell non lo esegue.
         dentro.FinoAllInvio();
+        // Senza icrnl l'eco di quell'Invio (^M) non va a capo: la shell
+        // riprende al margine. Lo porta lo standard error, perché l'uscita è
+        // già chiusa; non ChiudiLaRiga, che leggerebbe la riga seguente, della
+        // shell.
+        if (sbagli.sullo_schermo != nullptr && !Margine(*sbagli.sullo_schermo).empty()) {
+            (void)sbagli.scrivi(sbagli.destinazione, Margine(*sbagli.sullo_schermo));
+        }
         return stato;
     }
     // Ogni riga che l'uscita ha cominciato finisce, anche la domanda che

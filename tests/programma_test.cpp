@@ -1163,6 +1163,14 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
          .schermo = prima + "1 1 2016 \r\n" + seconda + "1 1 2017 \r\nGiorni di differenza = 366\r\necho OGGI\r\n" +
                     "in coda: 0\r\n",
          .stato = 0},
+        // Senza icrnl l'eco dell'Invio battuto dopo il risultato è ^M, che non va a capo.
+        {.nome = "risultato in modo raw, un tasto alla volta: dopo il resto della riga la shell è al margine",
+         .prepara = [] { Modi(ICANON | ISIG | IEXTEN, OPOST, ICRNL | IXON); },
+         .passi = UnTastoAllaVolta({{prima, "1 1 2016 "}, {seconda, "1 1 2017 "}, {"= 366\r\n", "echo OGGI\r"}}),
+         .resto = true,
+         .schermo = prima + "1 1 2016 \r\n" + seconda + "1 1 2017 \r\nGiorni di differenza = 366\r\necho OGGI^M\r\n" +
+                    "in coda: 0\n",
+         .stato = 0},
         // Incollato dopo l'errore, a pezzi: arriva dopo il primo scarto.
         // Incollato dopo l'errore, a pezzi: il pezzo arriva dopo il primo
         // scarto. Senza eco, che di ciò che si scarta può venire o no.
