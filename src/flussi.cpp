@@ -17,7 +17,8 @@ void DopoLoStop(const lettore& l) {
         return;
     }
     DopoLaRipresa(*l.sullo_schermo);
-    if (l.aperta == nullptr) {
+    // Dopo la risposta nessuna domanda attende: nulla da mostrare di nuovo.
+    if (l.aperta == nullptr || l.aperta->domanda.empty()) {
         return;
     }
     const std::string di_nuovo = Ridisegno(*l.aperta);
