@@ -708,8 +708,9 @@ std::string ProvaPosix(copione& c) {
     // Dopo la risposta lo standard error può portare solo il margine, dopo
     // l'eco di un Invio che non va a capo: non è una riga d'errore.
     const auto righe_d_errore =
-        static_cast<std::size_t>(std::count_if(p.consegne[2].begin(), p.consegne[2].end(),
-                                               [](const std::string& sola) { return sola != "\n" && sola != "\r\n"; }));
+        static_cast<std::size_t>(std::count_if(p.consegne[2].begin(), p.consegne[2].end(), [](const std::string& sola) {
+            return sola != "\n" && sola != "\r\n" && sola != "\r";
+        }));
     switch (p.fatto) {
         case guasto::nessuno:
             if (visto.stato != atteso.stato || visto.uscita != atteso.uscita || visto.errori != atteso.errori) {
