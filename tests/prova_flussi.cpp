@@ -746,6 +746,11 @@ std::string ProvaPosix(copione& c) {
             return "";
         }
         case guasto::errori:
+            // Dopo la risposta lo standard error porta solo il margine, e
+            // se non riesce lo stato resta quello della risposta.
+            if (atteso.stato == 0 && visto.stato == 0 && righe_d_errore == 0 && visto.uscita == atteso.uscita) {
+                return "";
+            }
             if (visto.stato != 1 || atteso.stato != 1 || visto.uscita != atteso.uscita) {
                 return "dopo un guasto degli errori" + confronto;
             }
