@@ -15,59 +15,11 @@
 
 #include "data.h"
 #include "mostra.h"
+#include "testi.h"
 
 namespace {
 
-// ----- I testi -----
-
-// Le due date, nell'ordine in cui si chiedono: la domanda, e il nome con
-// cui le chiama un messaggio.
-struct testi_data {
-    const char* domanda;
-    const char* nome;
-};
-constexpr testi_data testi_date[2] = {
-    {"Prima data (gg mm aaaa): ", "prima data: "},
-    {"Seconda data (gg mm aaaa): ", "seconda data: "},
-};
-constexpr const char* risposta = "Giorni di differenza = ";
-
-constexpr const char* errore_lettura = "impossibile leggere lo standard input";
-constexpr const char* errore_scrittura = "impossibile scrivere sullo standard output";
-constexpr const char* finito = "l'ingresso è finito prima ";
-constexpr const char* non_intero = " deve essere un numero intero, non «";
-constexpr const char* si_scrive = ": si scrive ";
-// Per una data in un'altra forma che riscritta non sarebbe quella che si
-// intende: il mese non è tra 1 e 12, come con il mese prima del giorno
-// (12/25/2016), o il giorno passa 31, come con l'anno di due cifre prima
-// (99-12-31), o con «-» l'anno ha meno di quattro cifre e può essere il
-// primo (16-12-25). L'anno si scrive per intero: 16 sarebbe l'anno 16.
-constexpr const char* in_ordine =
-    ": si scrivono giorno, mese (da 1 a 12) e anno per intero, in quest'ordine, separati da spazi";
-// Per un anno di meno di quattro cifre, dopo giorno e mese: riscritto com'è
-// sarebbe un altro anno (16 è l'anno 16), e quale si intende non si sa.
-constexpr const char* anno_intero = " e l'anno per intero, perché ";
-constexpr const char* e_l_anno = " è l'anno ";
-// Le date accettate sono quelle il cui numero del giorno sta in int32.
-constexpr const char* data_lontana = " non è ";
-constexpr const char* ammesse = "tra 15 3 -5877590 e 17 10 5881389";
-
-// I testi di ogni campo, nell'ordine dei campi: chi è («il mese deve …»),
-// prima di che cosa l'ingresso è finito («prima del mese»), e che cosa sta
-// prima e dopo un valore fuori dal suo intervallo.
-struct testi_campo {
-    const char* soggetto;
-    const char* complemento;
-    const char* prima_del_valore;
-    const char* dopo_il_valore;
-};
-constexpr testi_campo testi_campi[3] = {
-    {"il giorno", "del giorno", "il giorno deve essere tra -2147483648 e 2147483647, non ", ""},
-    {"il mese", "del mese", "il mese deve essere tra 1 e 12, non ", ""},
-    {"l'anno", "dell'anno", "l'anno ",
-     " è troppo lontano dal 1900: le date ammesse sono tra 15 3 -5877590 e 17 10 5881389"},
-};
-static_assert(std::string_view(testi_campi[2].dopo_il_valore).ends_with(ammesse));
+using namespace testi;
 
 constexpr campo campi[3] = {campo::giorno, campo::mese, campo::anno};
 
@@ -82,21 +34,26 @@ const testi_campo& Testi(campo c) {
 constexpr std::size_t tenuti = 4 * (mostrati + 1);
 // Con 11 cifre significative un intero è già fuori da int32.
 constexpr std::size_t cifre_contate = 11;
-// Le cifre di giorno, mese e anno in un'altra forma che ComeSiScrive
-// riconosce, e la più lunga di queste forme: 2016-01-01. Anche un mese
-// accettato ha al più due cifre.
+// Le cifre di giorno e mese in un'altra forma che ComeSiScrive riconosce,
+// e quelle da cui un anno non è breve; la forma si riconosce solo se si
+// mostra intera, in `mostrati` caratteri di un byte. Anche un mese
+// accettato ha al più due cifre, e l'anno di una data accettata al più 7
+// senza gli zeri iniziali (5881389).
 constexpr std::size_t cifre_giorno = 2;
 constexpr std::size_t cifre_mese = 2;
 constexpr std::size_t cifre_anno = 4;
-constexpr std::size_t altra_forma_massima = cifre_giorno + 1 + cifre_mese + 1 + cifre_anno;
+constexpr std::size_t cifre_anno_accettato = 7;
+constexpr std::size_t int32_positivo_scritto = 10;  // "2147483647"
 
 constexpr std::size_t Lunghezza(const char* testo) {
     return std::char_traits<char>::length(testo);
 }
-constexpr const char* programma = "giorni: ";
 constexpr std::size_t int32_scritto = 11;  // "-2147483648"
-// Un numero che non sta in 32 bit è di soli segno e cifre: un byte per carattere.
-constexpr std::size_t numero_mostrato_massimo = mostrati + Lunghezza("…");
+// Un numero che non sta in 32 bit è di soli segno e cifre: un byte per
+// carattere; dopo, forse, quanti zeri iniziali ha.
+constexpr std::size_t numero_mostrato_massimo = mostrati + Lunghezza("…") + Lunghezza(dopo_gli_zeri) +
+                                                std::numeric_limits<std::size_t>::digits10 + 1 +
+                                                Lunghezza(zeri_contati[1]);
 constexpr std::size_t nome_massimo = std::max(Lunghezza(testi_date[0].nome), Lunghezza(testi_date[1].nome));
 
 // La riga di un messaggio che nomina la data.
@@ -134,12 +91,14 @@ constexpr std::size_t righe_massime[] = {
     Lunghezza(programma) + Lunghezza(errore_scrittura) + 1,
     Riga(Lunghezza(finito) + PiuLungo([](const testi_campo& t) { return t.complemento; })),
     Riga(non_numero + mostrato_massimo),
-    Riga(non_giorno + altra_forma_massima + Lunghezza(si_scrive) + altra_forma_massima),
-    Riga(non_giorno + altra_forma_massima + Lunghezza(in_ordine)),
+    Riga(non_giorno + mostrati + Lunghezza(si_scrive) + cifre_giorno + 1 + cifre_mese + 1 + cifre_anno_accettato),
+    Riga(non_giorno + mostrati + Lunghezza(in_ordine)),
     Riga(non_giorno + cifre_giorno + 1 + cifre_mese + 1 + cifre_anno_breve + Lunghezza(si_scrive) + cifre_giorno + 1 +
          cifre_mese + Lunghezza(anno_intero) + cifre_anno_breve + Lunghezza(e_l_anno) + cifre_anno_breve),
     Riga(FuoriMassimo()),
-    Riga(Lunghezza(testi_campi[1].prima_del_valore) + int32_scritto),
+    // Con l'ordine dei campi il mese è oltre 12.
+    Riga(Lunghezza(testi_campi[1].prima_del_valore) +
+         std::max(int32_scritto, int32_positivo_scritto + Lunghezza(in_ordine))),
     Riga(int32_scritto + 1 + cifre_mese + 1 + int32_scritto + Lunghezza(data_lontana) + Lunghezza(ammesse)),
 };
 static_assert(std::size(righe_massime) == static_cast<std::size_t>(forma_errore::lontana) + 1);
@@ -168,12 +127,13 @@ struct altra_forma {
 // Se `testo` è una data scritta in un'altra forma comune, la legge in
 // `letta`. L'altra forma è di tre gruppi di cifre separati due volte dallo
 // stesso segno tra '/', '.' e '-': giorno, mese e anno (01/01/2016,
-// 1.1.2016), o anno, mese e giorno se il primo gruppo ha quattro cifre
-// (2016-01-01). Giorno e mese hanno una o due cifre, l'anno da una a quattro.
+// 1.1.2016), o anno, mese e giorno se il primo gruppo ha quattro cifre o
+// più (2016-01-01). Giorno e mese hanno una o due cifre, l'anno almeno una.
+// Tutto il testo si mostra nel messaggio.
 bool LeggiAltraForma(std::string_view testo, altra_forma& letta) {
     constexpr auto npos = std::string_view::npos;
     const std::size_t primo = testo.find_first_of("/.-");
-    if (primo == npos || testo.size() > altra_forma_massima) {
+    if (primo == npos || testo.size() > mostrati) {
         return false;
     }
     const std::size_t secondo = testo.find(testo[primo], primo + 1);
@@ -187,9 +147,22 @@ bool LeggiAltraForma(std::string_view testo, altra_forma& letta) {
             return false;
         }
     }
-    const bool anno_primo = gruppi[0].size() == cifre_anno;
+    const bool anno_primo = gruppi[0].size() >= cifre_anno;
     letta = {gruppi[anno_primo ? 2 : 0], gruppi[1], gruppi[anno_primo ? 0 : 2]};
-    return letta.giorno.size() <= cifre_giorno && letta.mese.size() <= cifre_mese && letta.anno.size() <= cifre_anno;
+    return letta.giorno.size() <= cifre_giorno && letta.mese.size() <= cifre_mese;
+}
+
+// Se giorno, mese e l'anno scritto in cifre `anno` sono una data accettata.
+bool Accettata(int giorno, int mese, std::string_view anno) {
+    const std::string_view cifre = SenzaZeri(anno);
+    if (cifre.size() > cifre_anno_accettato) {
+        return false;
+    }
+    std::int32_t valore = 0;
+    for (const char cifra : cifre) {
+        valore = valore * 10 + (cifra - '0');
+    }
+    return Verifica(data{giorno, mese, valore}) == esito::valida;
 }
 
 // Se `testo` è una data scritta in un'altra forma comune, che cosa dire a
@@ -211,7 +184,8 @@ std::string ComeSiScrive(std::string_view testo) {
         giorno = giorno * 10 + (cifra - '0');
     }
     const bool anno_breve = letta.anno.size() < cifre_anno;
-    if (mese < 1 || mese > 12 || giorno > 31 || (anno_breve && testo.find('-') != std::string_view::npos)) {
+    if (mese < 1 || mese > 12 || giorno > 31 || (anno_breve && testo.find('-') != std::string_view::npos) ||
+        !Accettata(giorno, mese, letta.anno)) {
         return in_ordine;
     }
     const std::string giorno_e_mese = si_scrive + std::string(SenzaZeri(letta.giorno)) + " " + std::to_string(mese);
@@ -225,6 +199,7 @@ std::string ComeSiScrive(std::string_view testo) {
 void Aggiungi(voce& v, char letto) {
     if (v.testo.empty() && (letto == '+' || letto == '-')) {
         v.negativo = letto == '-';
+        v.segno_e_cifre += letto;
     } else if (letto >= '0' && letto <= '9') {
         ++v.cifre;
         if (letto != '0' || v.significative > 0) {
@@ -232,6 +207,9 @@ void Aggiungi(voce& v, char letto) {
                 v.assoluto = v.assoluto * 10 + (letto - '0');
             }
             ++v.significative;
+            if (v.segno_e_cifre.size() <= mostrati) {
+                v.segno_e_cifre += letto;
+            }
         }
     } else {
         v.numero = false;
@@ -262,9 +240,9 @@ voce Scansiona(std::streambuf& flusso, const std::ctype<char>& tipi, bool& finit
         } else if (!v.numero) {
             break;  // già abbastanza da mostrare: il resto non cambia il messaggio
         }
-        // Un numero già fuori da int32 e più lungo di quanto si mostra:
-        // anche da cifre senza fine si esce.
-        if (v.numero && v.significative >= cifre_contate && v.testo.size() > mostrati) {
+        // Segno e cifre significative più lunghi di quanto si mostra: il
+        // numero è già fuori da int32, e anche da cifre senza fine si esce.
+        if (v.numero && v.segno_e_cifre.size() > mostrati) {
             break;
         }
     }
@@ -318,8 +296,12 @@ data_letta LeggiData(std::istream& ingresso, const char* nome, domanda_aperta* a
     switch (Verifica(d)) {
         case esito::valida:
             return {d, {}};
-        case esito::mese_fuori:
-            return {d, nome + (Testi(campo::mese).prima_del_valore + std::to_string(d.mese))};
+        case esito::mese_fuori: {
+            // Un mese oltre 12 dopo un giorno che può essere un mese: forse il mese è prima.
+            const bool scambiati = d.mese > 12 && d.giorno >= 1 && d.giorno <= 12;
+            return {d, nome + (Testi(campo::mese).prima_del_valore + std::to_string(d.mese)) +
+                           (scambiati ? in_ordine : "")};
+        }
         case esito::lontana:
             break;
     }
@@ -327,10 +309,22 @@ data_letta LeggiData(std::istream& ingresso, const char* nome, domanda_aperta* a
                    data_lontana + ammesse};
 }
 
+// Un numero fuori da int32 com'è scritto, se ci sta; altrimenti i suoi zeri
+// iniziali, che nasconderebbero le cifre, si contano: 0…099999999999 è
+// «99999999999 (dopo 40 zeri)».
+std::string MostraNumero(const voce& letta) {
+    const std::size_t zeri = letta.cifre - letta.significative;
+    const std::size_t segno = letta.testo[0] == '+' || letta.testo[0] == '-' ? 1 : 0;
+    if (zeri == 0 || segno + letta.cifre <= mostrati) {
+        return Mostra(letta.testo);
+    }
+    return Mostra(letta.segno_e_cifre) + dopo_gli_zeri + std::to_string(zeri) + zeri_contati[zeri == 1 ? 0 : 1];
+}
+
 // La riga intera esce con una sola scrittura, così non si mescola a quelle
 // di altri processi sullo stesso terminale o registro.
 int Segnala(std::ostream& errori, const std::string& messaggio) {
-    const std::string riga = "giorni: " + messaggio + "\n";
+    const std::string riga = programma + messaggio + "\n";
     errori.write(riga.data(), static_cast<std::streamsize>(riga.size()));
     errori.flush();
     return 1;
@@ -344,15 +338,15 @@ bool Scrivi(std::ostream& uscita, const char* testo) {
 }  // namespace
 
 campo_letto Giudica(const voce& letta, const char* nome, campo quale) {
-    const testi_campo& testi = Testi(quale);
+    const testi_campo& del_campo = Testi(quale);
     if (!letta.numero || letta.cifre == 0) {
         // Chi scrive una data in un'altra forma la scrive al posto del giorno.
         const std::string come = quale == campo::giorno ? ComeSiScrive(letta.testo) : std::string();
-        return {0, nome + (testi.soggetto + (non_intero + Mostra(letta.testo))) + "»" + come};
+        return {0, nome + (del_campo.soggetto + (non_intero + Mostra(letta.testo))) + "»" + come};
     }
     const std::int64_t valore = letta.negativo ? -letta.assoluto : letta.assoluto;
     if (valore < std::numeric_limits<std::int32_t>::min() || valore > std::numeric_limits<std::int32_t>::max()) {
-        return {0, nome + (testi.prima_del_valore + Mostra(letta.testo)) + testi.dopo_il_valore};
+        return {0, nome + (del_campo.prima_del_valore + MostraNumero(letta)) + del_campo.dopo_il_valore};
     }
     return {static_cast<std::int32_t>(valore), {}};
 }

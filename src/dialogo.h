@@ -40,10 +40,10 @@ inline constexpr std::size_t riga_errore_massima = 394;
 // o tra uno spazio e l'inizio o la fine dell'ingresso; gli spazi sono quelli
 // della localizzazione di `ingresso`. È un numero solo se è per intero un
 // segno facoltativo e cifre decimali, sempre in base dieci. Dopo la sesta
-// voce si legge soltanto il carattere che la chiude. Una voce di sole cifre
-// si legge al più finché non ha sia più cifre significative di ogni int32
-// sia più caratteri di quanti se ne mostrano: da lì in poi è fuori
-// dall'intervallo, qualunque cosa segua.
+// voce si legge soltanto il carattere che la chiude. Una voce di segno e
+// cifre si legge al più finché segno e cifre significative non sono più di
+// quanti caratteri se ne mostrano: da lì in poi è fuori dall'intervallo,
+// qualunque cosa segua.
 //
 // Una voce che non è un numero, una data non accettata, un ingresso che
 // finisce o non si può leggere (`ingresso` diventa bad()) e una scrittura
@@ -70,6 +70,7 @@ struct voce {
     std::size_t cifre = 0;  // tutte, anche gli zeri iniziali
     std::size_t significative = 0;
     std::int64_t assoluto = 0;  // il valore delle prime 11 cifre significative: < 10^11
+    std::string segno_e_cifre;  // il segno e le cifre significative, al più i primi mostrati + 1
 };
 
 // Il valore di un campo, o il guasto che lo dice (vuoto se nulla).

@@ -16,6 +16,7 @@ Uso: console_windows.py WINE GIORNI_EXE
 import os
 import shlex
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -41,6 +42,22 @@ LUNGA = "x" * 1030 + " & echo AVANZO"  # oltre i 1024 caratteri che il programma
 CTRL_C = "stato 58"
 
 
+class RigaDi:
+    """La riga d'errore che giorni.exe scrive per `ingresso` da una pipe: qui
+    si prova come la mostra la console, non con quali parole."""
+
+    def __init__(self, ingresso):
+        self.ingresso = ingresso
+
+    def riga(self, wine, exe):
+        fatto = subprocess.run([wine, exe], input=self.ingresso.encode(), capture_output=True, timeout=ATTESA,
+                               check=False)
+        riga = fatto.stderr.decode().rstrip("\r\n")
+        if fatto.returncode != 1 or "\n" in riga or not riga.startswith("giorni: "):
+            raise RuntimeError(f"con {self.ingresso!r} nessuna riga d'errore: {fatto.stderr!r}")
+        return riga
+
+
 class caso:
     """Ciò che si batte a ogni domanda (Invio è \r, come lo manda la
     tastiera; Ctrl-Z \x1a, Ctrl-C \x03), le righe attese sullo schermo,
@@ -60,17 +77,17 @@ CASI = [
          [PRIMA + "1 1 2016", SECONDA + "1 1 2017", "Giorni di differenza = 366", INVIO, "stato 0"]),
     caso(["1 1 2016\r", "1 1 perché\r"],
          [PRIMA + "1 1 2016", SECONDA + "1 1 perché",
-          "giorni: seconda data: l'anno deve essere un numero intero, non «perché»", INVIO, "stato 1"]),
+          RigaDi("1 1 2016 1 1 perché"), INVIO, "stato 1"]),
     caso(["٣ 1 2016\r"],
-         [PRIMA + "٣ 1 2016", "giorni: prima data: il giorno deve essere un numero intero, non «٣»", INVIO,
+         [PRIMA + "٣ 1 2016", RigaDi("٣ 1 2016"), INVIO,
           "stato 1"]),
     caso(["1 1 5881390\r"],
-         [PRIMA + "1 1 5881390", "giorni: prima data: 1 1 5881390 non è tra 15 3 -5877590 e 17 10 5881389",
+         [PRIMA + "1 1 5881390", RigaDi("1 1 5881390"),
           INVIO, "stato 1"]),
     # Dopo la fine dell'ingresso la finestra attende ancora l'Invio.
-    caso(["\x1a\r"], [PRIMA + "^Z", "giorni: prima data: l'ingresso è finito prima del giorno", INVIO, "stato 1"]),
+    caso(["\x1a\r"], [PRIMA + "^Z", RigaDi(""), INVIO, "stato 1"]),
     caso(["1 1 2016\r", "\x1a\r"],
-         [PRIMA + "1 1 2016", SECONDA + "^Z", "giorni: seconda data: l'ingresso è finito prima del giorno", INVIO,
+         [PRIMA + "1 1 2016", SECONDA + "^Z", RigaDi("1 1 2016"), INVIO,
           "stato 1"]),
     # Ciò che si è battuto in anticipo non prende il posto dell'Invio.
     caso(["1 1 2016 1 1 2017\rfoo\r"],
@@ -79,14 +96,14 @@ CASI = [
     # domanda viene dopo di lei, e la riga d'errore al margine.
     caso(["1 1 2016" + " " * 1100 + "1 1 perché\r"],
          [PRIMA + "1 1 2016" + " " * 1100 + "1 1 perché", SECONDA,
-          "giorni: seconda data: l'anno deve essere un numero intero, non «perché»", INVIO, "stato 1"]),
+          RigaDi("1 1 2016 1 1 perché"), INVIO, "stato 1"]),
     # Con il prompt dei comandi sulla stessa console il programma esce subito.
     caso(["1 1 2016\r", "1 1 2017\r"],
          [PRIMA + "1 1 2016", SECONDA + "1 1 2017", "Giorni di differenza = 366", "stato 0"], "cmd /c"),
     # Il resto della riga dell'errore o della sesta voce, per quanto lunga,
     # non va al prompt dei comandi, che scrive una riga vuota prima di sé.
     caso([LUNGA + "\r"],
-         [PRIMA + LUNGA, "giorni: prima data: il giorno deve essere un numero intero, non «" + "x" * 32 + "…»",
+         [PRIMA + LUNGA, RigaDi(LUNGA),
           "", ">exit", "stato 0"], "cmd"),
     caso(["1 1 2016 1 1 2017 " + LUNGA + "\r"],
          [PRIMA + "1 1 2016 1 1 2017 " + LUNGA, SECONDA + "Giorni di differenza = 366", "", ">exit", "stato 0"],
@@ -94,14 +111,14 @@ CASI = [
     # Le righe battute dopo quella dell'errore si scartano; dopo quella
     # della sesta voce restano al prompt dei comandi.
     caso(["x\recho AVANZO\r"],
-         [PRIMA + "x", "giorni: prima data: il giorno deve essere un numero intero, non «x»", "", ">exit", "stato 0"],
+         [PRIMA + "x", RigaDi("x"), "", ">exit", "stato 0"],
          "cmd"),
     caso(["1 1 2016 1 1 2017\recho AVANZO\r"],
          [PRIMA + "1 1 2016 1 1 2017", SECONDA + "Giorni di differenza = 366", "", ">echo AVANZO", "AVANZO", "",
           ">exit", "stato 0"], "cmd"),
     # Ctrl-C, ovunque giri il programma.
     caso(["\x03"], [PRIMA + CTRL_C]),
-    caso(["x\r"], [PRIMA + "x", "giorni: prima data: il giorno deve essere un numero intero, non «x»",
+    caso(["x\r"], [PRIMA + "x", RigaDi("x"),
                     INVIO + CTRL_C], all_invio="\x03"),
     caso(["\x03"], [PRIMA + "^C" + CTRL_C], "pipe"),
     # Con l'ingresso da una pipe non c'è Invio da attendere, nemmeno in una console sua.
@@ -198,6 +215,7 @@ def main():
         os.chmod(xdg, 0o700)
         os.environ.update(WINEDEBUG="-all", XDG_RUNTIME_DIR=xdg)
         for c in CASI:
+            c.attese = [r.riga(wine, exe) if isinstance(r, RigaDi) else r for r in c.attese]
             prova(wine, exe, c)
             battuto = " / ".join(repr(t if len(t) < 40 else t[:20] + "…" + t[-20:]) for t in c.scritte)
             print(f"console ({c.modo}): {battuto} -> {c.attese[-1]}")

@@ -2,19 +2,21 @@
 // SPDX-FileCopyrightText: 2026 gli autori di giorni
 #include "contratto.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <sstream>
 
 #include "dialogo.h"
+#include "testi.h"
 
 namespace {
 
 constexpr std::int64_t minimo = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t massimo = std::numeric_limits<std::int32_t>::max();
 
-constexpr const char* prima_domanda = "Prima data (gg mm aaaa): ";
-constexpr const char* seconda_domanda = "Seconda data (gg mm aaaa): ";
+// I testi sono quelli del programma: il modello prova che cosa dice, non con quali parole.
+using namespace testi;
 
 enum class pezzo : std::uint8_t { numero, finito, non_intero, fuori };
 
@@ -42,24 +44,18 @@ letto Prossimo(std::string_view testo, std::size_t& pos) {
         ++pos;
     }
     const std::string_view voce = testo.substr(inizio, pos - inizio);
-    // Chi legge non attende la fine di cifre senza fine: segno e cifre con
-    // almeno 11 cifre significative, più lunghi dei 32 caratteri mostrati,
-    // sono fuori da int32 qualunque cosa segua.
+    // Chi legge non attende la fine di cifre senza fine: un segno e più
+    // cifre significative dei 32 caratteri mostrati sono fuori da int32
+    // qualunque cosa segua.
+    const std::size_t segno = voce[0] == '+' || voce[0] == '-' ? 1 : 0;
     std::size_t significative = 0;
-    for (std::size_t k = 0; k < voce.size(); ++k) {
-        const char c = voce[k];
-        const bool cifra = c >= '0' && c <= '9';
-        const bool segno = k == 0 && (c == '+' || c == '-');
-        if (!cifra && !segno) {
-            break;
-        }
-        significative += (c >= '1' && c <= '9') || (c == '0' && significative > 0) ? 1 : 0;
-        if (significative >= 11 && k + 1 > 32) {
+    for (std::size_t k = segno; k < voce.size() && voce[k] >= '0' && voce[k] <= '9'; ++k) {
+        significative += voce[k] != '0' || significative > 0 ? 1U : 0U;
+        if (segno + significative > 32) {
             return {pezzo::fuori, 0, voce};
         }
     }
-    const bool segno = voce[0] == '+' || voce[0] == '-';
-    const std::string_view cifre = voce.substr(segno ? 1 : 0);
+    const std::string_view cifre = voce.substr(segno);
     if (cifre.empty() || cifre.find_first_not_of("0123456789") != std::string_view::npos) {
         return {pezzo::non_intero, 0, voce};
     }
@@ -227,12 +223,33 @@ struct previsione {
     std::string dopo;
 };
 
-constexpr const char* ammesse = "tra 15 3 -5877590 e 17 10 5881389";
+// I primi 32 caratteri di `testo`, poi «…» se ce ne sono altri.
+std::string Tagliato(std::string_view testo) {
+    return testo.size() > 32 ? std::string(testo.substr(0, 32)) + "…" : std::string(testo);
+}
 
-// Il suggerimento per un giorno che è una data intera in un'altra forma:
-// g/m/aaaa, g.m.aaaa, g-m-aaaa, o aaaa-m-g, con lo stesso separatore. Se
-// riscritta sarebbe rifiutata o un altro anno, non la si riscrive.
+// Un numero fuori da int32 com'è scritto fino alla prima non cifra, se ci
+// sta nei 32 caratteri o non ha zeri iniziali; altrimenti il segno e le
+// cifre dopo gli zeri, e quanti zeri erano.
+std::string NumeroMostrato(std::string_view voce) {
+    const std::size_t segno = voce[0] == '+' || voce[0] == '-' ? 1 : 0;
+    const std::string_view scritto = voce.substr(0, std::min(voce.find_first_not_of("0123456789", segno), voce.size()));
+    const std::size_t zeri = scritto.find_first_not_of('0', segno) - segno;
+    if (zeri == 0 || scritto.size() <= 32) {
+        return Tagliato(scritto);
+    }
+    return Tagliato(std::string(scritto.substr(0, segno)) + std::string(scritto.substr(segno + zeri))) + dopo_gli_zeri +
+           std::to_string(zeri) + zeri_contati[zeri == 1 ? 0 : 1];
+}
+
+// Il suggerimento per un giorno che è una data intera in un'altra forma,
+// di al più 32 caratteri: g/m/a, g.m.a, g-m-a, o a-m-g con l'anno di
+// quattro cifre o più, con lo stesso separatore. Se riscritta sarebbe
+// rifiutata o un altro anno, non la si riscrive.
 std::string Suggerimento(std::string_view voce) {
+    if (voce.size() > 32) {
+        return "";
+    }
     for (const char separatore : {'/', '.', '-'}) {
         std::string parti[3];
         std::size_t n = 0;
@@ -249,82 +266,85 @@ std::string Suggerimento(std::string_view voce) {
         if (!cifre || n != 2) {
             continue;
         }
-        const std::size_t g = parti[0].size() == 4 ? 2 : 0;  // con l'anno primo, il giorno è l'ultimo
+        const std::size_t g = parti[0].size() >= 4 ? 2 : 0;  // con l'anno primo, il giorno è l'ultimo
         const std::size_t a = 2 - g;
-        const bool lunghezze = !parti[g].empty() && parti[g].size() <= 2 && !parti[1].empty() && parti[1].size() <= 2 &&
-                               !parti[a].empty() && parti[a].size() <= 4;
+        const bool lunghezze =
+            !parti[g].empty() && parti[g].size() <= 2 && !parti[1].empty() && parti[1].size() <= 2 && !parti[a].empty();
         if (!lunghezze) {
             return "";
         }
         const int mese = std::stoi(parti[1]);
         // Riscritta sarebbe rifiutata, o un'altra data: il mese fuori da
-        // 1-12, il giorno oltre 31, o con «-» un anno breve che può venire prima.
-        if (mese < 1 || mese > 12 || std::stoi(parti[g]) > 31 || (separatore == '-' && parti[a].size() < 4)) {
-            return ": si scrivono giorno, mese (da 1 a 12) e anno per intero, in quest'ordine, separati da spazi";
+        // 1-12, il giorno oltre 31, con «-» un anno breve che può venire
+        // prima, o una data fuori dall'intervallo.
+        const std::string anno = parti[a].substr(std::min(parti[a].find_first_not_of('0'), parti[a].size() - 1));
+        const bool accettabile = anno.size() <= 7 && mese >= 1 && mese <= 12;
+        const std::int64_t numero = accettabile ? NumeroModello(std::stoi(parti[g]), mese, std::stoi(anno)) : 0;
+        const bool fuori = !accettabile || numero < minimo || numero > massimo;
+        if (fuori || std::stoi(parti[g]) > 31 || (separatore == '-' && parti[a].size() < 4)) {
+            return in_ordine;
         }
-        const std::string inizio = ": si scrive " + std::to_string(std::stoi(parti[g])) + " " + std::to_string(mese);
+        std::string inizio = si_scrive + std::to_string(std::stoi(parti[g])) + " " + std::to_string(mese);
         if (parti[a].size() < 4) {  // riscritta, sarebbe un altro anno
-            return inizio + " e l'anno per intero, perché " + parti[a] + " è l'anno " +
-                   std::to_string(std::stoi(parti[a]));
+            return inizio + anno_intero + parti[a] + e_l_anno + std::to_string(std::stoi(parti[a]));
         }
-        return inizio + " " + std::to_string(std::stoi(parti[a]));
+        inizio += ' ';
+        return inizio += anno;
     }
     return "";
 }
 
 previsione Prevedi(std::string_view ingresso) {
-    struct nome_campo {
-        const char* soggetto;
-        const char* complemento;
-        const char* fuori_prima;
-        const char* fuori_dopo;
-    };
-    const nome_campo campi_nomi[3] = {
-        {"il giorno", "del giorno", "il giorno deve essere tra -2147483648 e 2147483647, non ", ""},
-        {"il mese", "del mese", "il mese deve essere tra 1 e 12, non ", ""},
-        {"l'anno", "dell'anno", "l'anno ",
-         " è troppo lontano dal 1900: le date ammesse sono tra 15 3 -5877590 e 17 10 5881389"},
-    };
     std::size_t pos = 0;
     std::int64_t numeri[2] = {};
-    const char* nomi[2] = {"giorni: prima data: ", "giorni: seconda data: "};
-    std::string uscita = prima_domanda;
+    std::string uscita = testi_date[0].domanda;
     for (int d = 0; d < 2; ++d) {
-        const std::string nome = nomi[d];
+        const std::string nome = programma + std::string(testi_date[d].nome);
         std::int64_t campi[3] = {};
         for (int c = 0; c < 3; ++c) {
             const letto l = Prossimo(ingresso, pos);
-            const nome_campo& n = campi_nomi[c];
+            const testi_campo& n = testi_campi[c];
             switch (l.tipo) {
                 case pezzo::numero:
                     campi[c] = l.valore;
                     continue;
                 case pezzo::finito:
-                    return {1, uscita, nome + "l'ingresso è finito prima " + n.complemento + "\n", {}, ""};
+                    return {1, uscita, nome + finito + n.complemento + "\n", {}, ""};
                 case pezzo::non_intero:
-                    return {1, uscita, nome + n.soggetto + " deve essere un numero intero, non «", l.voce,
+                    return {1, uscita, nome + n.soggetto + non_intero, l.voce,
                             "»" + (c == 0 ? Suggerimento(l.voce) : "") + "\n"};
                 case pezzo::fuori:
-                    return {1, uscita, nome + n.fuori_prima, l.voce, std::string(n.fuori_dopo) + "\n"};
+                    return {1,
+                            uscita,
+                            nome + n.prima_del_valore + NumeroMostrato(l.voce) + n.dopo_il_valore + "\n",
+                            {},
+                            ""};
             }
         }
         if (campi[1] < 1 || campi[1] > 12) {
-            return {1, uscita, nome + "il mese deve essere tra 1 e 12, non " + std::to_string(campi[1]) + "\n", {}, ""};
+            // Con un giorno che può essere un mese, forse i due sono scambiati.
+            const bool scambiati = campi[1] > 12 && campi[0] >= 1 && campi[0] <= 12;
+            return {
+                1,
+                uscita,
+                nome + testi_campi[1].prima_del_valore + std::to_string(campi[1]) + (scambiati ? in_ordine : "") + "\n",
+                {},
+                ""};
         }
         numeri[d] = NumeroModello(campi[0], campi[1], campi[2]);
         if (numeri[d] < minimo || numeri[d] > massimo) {
             return {1,
                     uscita,
                     nome + std::to_string(campi[0]) + " " + std::to_string(campi[1]) + " " + std::to_string(campi[2]) +
-                        " non è " + ammesse + "\n",
+                        data_lontana + ammesse + "\n",
                     {},
                     ""};
         }
         if (d == 0) {
-            uscita += seconda_domanda;
+            uscita += testi_date[1].domanda;
         }
     }
-    return {0, uscita + "Giorni di differenza = " + std::to_string(numeri[1] - numeri[0]) + "\n", "", {}, ""};
+    return {0, uscita + risposta + std::to_string(numeri[1] - numeri[0]) + "\n", "", {}, ""};
 }
 
 // Che cosa non va nella riga d'errore, o vuoto.

@@ -8,14 +8,28 @@
 
 #include <string>
 
+#include "testi.h"
+
 namespace {
+
+using namespace testi;
+
+// La riga d'errore della data `quale` (0 la prima), con `messaggio`.
+std::string Riga(int quale, const std::string& messaggio) {
+    return programma + std::string(testi_date[quale].nome) + messaggio + "\n";
+}
+
+// Il messaggio per la voce `voce` del campo `quale` (0 il giorno) che non è un numero.
+std::string NonIntero(int quale, const std::string& voce) {
+    return testi_campi[quale].soggetto + (non_intero + voce) + "»";
+}
 
 // Un contratto che accetta tutto non proverebbe nulla: il modello deve
 // riconoscere ogni modo di sbagliare.
 TEST(Contratto, RiconosceUnDialogoSbagliato) {
-    const std::string domande = "Prima data (gg mm aaaa): Seconda data (gg mm aaaa): ";
-    const std::string giusta = domande + "Giorni di differenza = 366\n";
-    const std::string prima = "Prima data (gg mm aaaa): ";
+    const std::string prima = testi_date[0].domanda;
+    const std::string domande = prima + testi_date[1].domanda;
+    const std::string giusta = domande + risposta + "366\n";
     struct esecuzione {
         const char* ingresso;
         int stato;
@@ -23,50 +37,52 @@ TEST(Contratto, RiconosceUnDialogoSbagliato) {
         std::string errori;
     };
     const esecuzione sbagliate[] = {
-        {"1 1 2016 1 1 2017", 0, domande + "Giorni di differenza = 365\n", ""},             // numero sbagliato
-        {"1 1 2016 1 1 2017", 1, giusta, ""},                                               // stato sbagliato
-        {"1 1 2016 1 1 2017", 0, giusta, "giorni: avviso\n"},                               // errore in più
-        {"1 12 2016 1 1 2017", 1, "Prima data (gg mm aaaa): ", "giorni: prima data: x\n"},  // dicembre rifiutato
-        {"1 13 2016", 0, domande + "Giorni di differenza = 0\n", ""},                       // mese 13 accettato
-        {"1 13 2016", 1, "Prima data (gg mm aaaa): ", "giorni: seconda data: x\n"},         // data sbagliata nominata
-        {"1 13 2016", 1, "Prima data (gg mm aaaa): ", "giorni: prima data: x\ny\n"},        // due righe
-        {"1 13 2016", 1, "Prima data (gg mm aaaa): ", ""},                                  // nessun errore
-        {"1 1 -5 1 1 -4", 0, domande + "Giorni di differenza = 366\n", ""},  // un anno comune contato come bisestile
-        {"1 1 2016 1 1 5881390", 0, domande + "Giorni di differenza = 5879373\n", ""},  // oltre int32 accettato
+        {"1 1 2016 1 1 2017", 0, domande + risposta + "365\n", ""},             // numero sbagliato
+        {"1 1 2016 1 1 2017", 1, giusta, ""},                                   // stato sbagliato
+        {"1 1 2016 1 1 2017", 0, giusta, programma + std::string("avviso\n")},  // errore in più
+        {"1 12 2016 1 1 2017", 1, prima, Riga(0, "x")},                         // dicembre rifiutato
+        {"1 13 2016", 0, domande + risposta + "0\n", ""},                       // mese 13 accettato
+        {"1 13 2016", 1, prima, Riga(1, "x")},                                  // data sbagliata nominata
+        {"1 13 2016", 1, prima, Riga(0, "x\ny")},                               // due righe
+        {"1 13 2016", 1, prima, ""},                                            // nessun errore
+        {"1 1 -5 1 1 -4", 0, domande + risposta + "366\n", ""},                 // un anno comune contato come bisestile
+        {"1 1 2016 1 1 5881390", 0, domande + risposta + "5879373\n", ""},      // oltre int32 accettato
         // Colpa data alla data, al campo o al testo sbagliati.
-        {"1 1 2O16 1 1 2017", 1, domande, "giorni: seconda data: il giorno deve essere un numero intero, non «O16»\n"},
-        {"1 1 2016 1 1 2O17", 0, domande + "Giorni di differenza = -735612\n", ""},  // l'anno letto come 2
-        {"1 1 2O16", 1, prima, "giorni: prima data: il mese deve essere un numero intero, non «2O16»\n"},
-        {"1 1 2O16", 1, prima, "giorni: prima data: l'anno deve essere un numero intero, non «O16»\n"},
-        {"1 1 2O16", 1, prima, "giorni: prima data: l'anno deve essere un numero intero, non «2O1»\n"},
-        {"1 1 2O16x", 1, prima, "giorni: prima data: l'anno deve essere un numero intero, non «2O16»\n"},
+        {"1 1 2O16 1 1 2017", 1, domande, Riga(1, NonIntero(0, "O16"))},
+        {"1 1 2016 1 1 2O17", 0, domande + risposta + "-735612\n", ""},  // l'anno letto come 2
+        {"1 1 2O16", 1, prima, Riga(0, NonIntero(1, "2O16"))},
+        {"1 1 2O16", 1, prima, Riga(0, NonIntero(2, "O16"))},
+        {"1 1 2O16", 1, prima, Riga(0, NonIntero(2, "2O1"))},
+        {"1 1 2O16x", 1, prima, Riga(0, NonIntero(2, "2O16"))},
         {"1 1 5881390", 1, prima, "giorni: prima data: l'anno porta la data 1 1 5881390 troppo lontano\n"},
         // Il suggerimento per una data in un'altra forma: mancante, sbagliato o di troppo.
-        {"01/02/2016", 1, prima, "giorni: prima data: il giorno deve essere un numero intero, non «01/02/2016»\n"},
-        {"01/02/2016", 1, prima,
-         "giorni: prima data: il giorno deve essere un numero intero, non «01/02/2016»: si scrive 2 1 2016\n"},
-        {"1/2", 1, prima, "giorni: prima data: il giorno deve essere un numero intero, non «1/2»: si scrive 1 2\n"},
-        {"1 1/1/2016", 1, prima,
-         "giorni: prima data: il mese deve essere un numero intero, non «1/1/2016»: si scrive 1 1 2016\n"},
-        {"2016-12-31", 1, prima,
-         "giorni: prima data: il giorno deve essere un numero intero, non «2016-12-31»: si scrive 2016 12 31\n"},
+        {"01/02/2016", 1, prima, Riga(0, NonIntero(0, "01/02/2016"))},
+        {"01/02/2016", 1, prima, Riga(0, NonIntero(0, "01/02/2016") + si_scrive + "2 1 2016")},
+        {"1/2", 1, prima, Riga(0, NonIntero(0, "1/2") + si_scrive + "1 2")},
+        {"1 1/1/2016", 1, prima, Riga(0, NonIntero(1, "1/1/2016") + si_scrive + "1 1 2016")},
+        {"2016-12-31", 1, prima, Riga(0, NonIntero(0, "2016-12-31") + si_scrive + "2016 12 31")},
         // Un suggerimento che porta a un'altra data: un mese rifiutato, un altro anno.
-        {"12/25/2016", 1, prima,
-         "giorni: prima data: il giorno deve essere un numero intero, non «12/25/2016»: si scrive 12 25 2016\n"},
-        {"25.12.16", 1, prima,
-         "giorni: prima data: il giorno deve essere un numero intero, non «25.12.16»: si scrive 25 12 16\n"},
+        {"12/25/2016", 1, prima, Riga(0, NonIntero(0, "12/25/2016") + si_scrive + "12 25 2016")},
+        {"25.12.16", 1, prima, Riga(0, NonIntero(0, "25.12.16") + si_scrive + "25 12 16")},
     };
     for (const esecuzione& e : sbagliate) {
         EXPECT_NE(ConfrontaConModello(e.ingresso, e.stato, e.uscita, e.errori), "")
             << testing::PrintToString(std::string(e.ingresso));
     }
     EXPECT_EQ(ConfrontaConModello("1 1 2016 1 1 2017", 0, giusta, ""), "");
-    EXPECT_EQ(ConfrontaConModello("\xe2\x82\xac\xe2\x82", 1, prima,
-                                  "giorni: prima data: il giorno deve essere un numero intero, non «€\\xe2\\x82»\n"),
+    // Gli zeri iniziali di un numero troppo lungo per mostrarsi intero si contano.
+    const std::string zeri(40, '0');
+    const std::string fuori = programma + (testi_date[0].nome + std::string(testi_campi[0].prima_del_valore));
+    EXPECT_NE(ConfrontaConModello(zeri + "99999999999", 1, prima, fuori + std::string(32, '0') + "…\n"), "");
+    EXPECT_NE(ConfrontaConModello(zeri + "99999999999", 1, prima,
+                                  fuori + "99999999999" + dopo_gli_zeri + "41" + zeri_contati[1] + "\n"),
               "");
+    EXPECT_EQ(ConfrontaConModello(zeri + "99999999999", 1, prima,
+                                  fuori + "99999999999" + dopo_gli_zeri + "40" + zeri_contati[1] + "\n"),
+              "");
+    EXPECT_EQ(ConfrontaConModello("\xe2\x82\xac\xe2\x82", 1, prima, Riga(0, NonIntero(0, "€\\xe2\\x82"))), "");
     EXPECT_EQ(ConfrontaConModello("\u202e" + std::string(40, 'a'), 1, prima,
-                                  "giorni: prima data: il giorno deve essere un numero intero, non «\\u202e" +
-                                      std::string(31, 'a') + "…»\n"),
+                                  Riga(0, NonIntero(0, "\\u202e" + std::string(31, 'a') + "…"))),
               "");
 }
 
@@ -74,8 +90,8 @@ TEST(Contratto, RiconosceUnDialogoSbagliato) {
 // o per intero: la rifiutano i controlli di sicurezza del modello, ciascuno
 // con il suo motivo, non il testo del messaggio.
 TEST(Contratto, RifiutaUnaRigaCheIlTerminaleInterpreterebbe) {
-    const std::string prima = "Prima data (gg mm aaaa): ";
-    const std::string intero = "giorni: prima data: il giorno deve essere un numero intero, non «";
+    const std::string prima = testi_date[0].domanda;
+    const std::string intero = programma + (testi_date[0].nome + std::string(testi_campi[0].soggetto)) + non_intero;
     const struct {
         std::string ingresso;
         const char* motivo;
@@ -94,9 +110,11 @@ TEST(Contratto, RifiutaUnaRigaCheIlTerminaleInterpreterebbe) {
         {"\xef\xbb\xbf", "carattere invisibile"},
         {"\u3164", "carattere invisibile"},
         {"\U000e0100", "carattere invisibile"},
-        {std::string(400, 'a'), "riga di 469 byte"},
+        {std::string(400, 'a'), ""},  // troppo lunga: il motivo dice di quanti byte
     };
-    for (const auto& c : casi) {
+    for (auto c : casi) {
+        const std::string lunga = "riga di " + std::to_string(intero.size() + c.ingresso.size() + 3) + " byte";
+        c.motivo = *c.motivo == '\0' ? lunga.c_str() : c.motivo;
         const std::string riga = intero + c.ingresso + "»\n";
         const std::string difetto = ConfrontaConModello(c.ingresso, 1, prima, riga);
         EXPECT_NE(difetto.find(c.motivo), std::string::npos)

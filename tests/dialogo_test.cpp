@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "contratto.h"
 #include "volte.h"
 
 namespace {
@@ -22,6 +23,8 @@ constexpr const char* prima_domanda = "Prima data (gg mm aaaa): ";
 constexpr const char* domande = "Prima data (gg mm aaaa): Seconda data (gg mm aaaa): ";
 constexpr const char* ammesse = " non è tra 15 3 -5877590 e 17 10 5881389";
 constexpr const char* lontano = " è troppo lontano dal 1900: le date ammesse sono tra 15 3 -5877590 e 17 10 5881389";
+// I byte che Dialogo tiene di una voce: 32 caratteri di quattro byte e uno in più.
+constexpr std::size_t tenuti_in_prova = std::size_t{4} * 33;
 constexpr const char* in_ordine =
     ": si scrivono giorno, mese (da 1 a 12) e anno per intero, in quest'ordine, separati da spazi";
 
@@ -96,6 +99,14 @@ TEST(Dialogo, PrimaDataRifiutata) {
         {"2016/12/00", "il giorno deve essere un numero intero, non «2016/12/00»: si scrive 0 12 2016"},
         {"0016-01-01", "il giorno deve essere un numero intero, non «0016-01-01»: si scrive 1 1 16"},
         {"12/12/2016", "il giorno deve essere un numero intero, non «12/12/2016»: si scrive 12 12 2016"},
+        // L'anno di cinque cifre o più, anche con gli zeri iniziali.
+        {"25/12/10000", "il giorno deve essere un numero intero, non «25/12/10000»: si scrive 25 12 10000"},
+        {"1/1/10000", "il giorno deve essere un numero intero, non «1/1/10000»: si scrive 1 1 10000"},
+        {"25.12.02016", "il giorno deve essere un numero intero, non «25.12.02016»: si scrive 25 12 2016"},
+        {"10000-12-25", "il giorno deve essere un numero intero, non «10000-12-25»: si scrive 25 12 10000"},
+        {"17/10/5881389", "il giorno deve essere un numero intero, non «17/10/5881389»: si scrive 17 10 5881389"},
+        {"1/1/" + std::string(24, '0') + "2016",
+         "il giorno deve essere un numero intero, non «1/1/" + std::string(24, '0') + "2016»: si scrive 1 1 2016"},
         // Riscritta sarebbe un altro anno: si dice che l'anno è preso com'è scritto.
         {"25.12.16", "il giorno deve essere un numero intero, non «25.12.16»" + anno_breve("25 12", "16", "16")},
         {"1/1/16", "il giorno deve essere un numero intero, non «1/1/16»" + anno_breve("1 1", "16", "16")},
@@ -112,6 +123,10 @@ TEST(Dialogo, PrimaDataRifiutata) {
         {"99-12-31", "il giorno deve essere un numero intero, non «99-12-31»"s + in_ordine},
         {"16-12-25", "il giorno deve essere un numero intero, non «16-12-25»"s + in_ordine},
         {"1-1-0", "il giorno deve essere un numero intero, non «1-1-0»"s + in_ordine},
+        {"18/10/5881389", "il giorno deve essere un numero intero, non «18/10/5881389»"s + in_ordine},
+        {"1/1/5881390", "il giorno deve essere un numero intero, non «1/1/5881390»"s + in_ordine},
+        {"1/1/99999999", "il giorno deve essere un numero intero, non «1/1/99999999»"s + in_ordine},
+        {"1/1/2147483648", "il giorno deve essere un numero intero, non «1/1/2147483648»"s + in_ordine},
         // Solo mezza data, o un'altra cosa: nessun suggerimento.
         {"1/2", "il giorno deve essere un numero intero, non «1/2»"},
         {"2016-", "il giorno deve essere un numero intero, non «2016-»"},
@@ -120,7 +135,8 @@ TEST(Dialogo, PrimaDataRifiutata) {
         {"1//2016", "il giorno deve essere un numero intero, non «1//2016»"},
         {"-1-1-2016", "il giorno deve essere un numero intero, non «-1-1-2016»"},
         {"123/1/2016", "il giorno deve essere un numero intero, non «123/1/2016»"},
-        {"1/1/20166", "il giorno deve essere un numero intero, non «1/1/20166»"},
+        {"1/1/" + std::string(25, '0') + "2016",
+         "il giorno deve essere un numero intero, non «1/1/" + std::string(25, '0') + "201…»"},  // non si mostra intera
         {"2016-01-001", "il giorno deve essere un numero intero, non «2016-01-001»"},
         {"1,1,2016", "il giorno deve essere un numero intero, non «1,1,2016»"},
         {"1 1/1/2016", "il mese deve essere un numero intero, non «1/1/2016»"},
@@ -151,8 +167,13 @@ TEST(Dialogo, PrimaDataRifiutata) {
         {"1 99999999999999999999 2016", "il mese deve essere tra 1 e 12, non 99999999999999999999"},
         {"1 1 -3000000000", "l'anno -3000000000"s + lontano},
         {"1 0 2016 1 1 2017", "il mese deve essere tra 1 e 12, non 0"},
-        {"1 13 2016 1 1 2017", "il mese deve essere tra 1 e 12, non 13"},
-        {"1 +013 2016", "il mese deve essere tra 1 e 12, non 13"},
+        {"13 13 2016 1 1 2017", "il mese deve essere tra 1 e 12, non 13"},
+        {"-1 13 2016 1 1 2017", "il mese deve essere tra 1 e 12, non 13"},
+        {"0 +025 2016", "il mese deve essere tra 1 e 12, non 25"},
+        // Un mese oltre 12 dopo un giorno che può essere un mese: l'ordine dei campi.
+        {"12 25 2016", "il mese deve essere tra 1 e 12, non 25"s + in_ordine},
+        {"1 +013 2016", "il mese deve essere tra 1 e 12, non 13"s + in_ordine},
+        {"1 2147483647 2016", "il mese deve essere tra 1 e 12, non 2147483647"s + in_ordine},
         // Una data fuori dall'intervallo è colpa della data, non di un campo.
         {"1 1 5881390 1 1 2017", "1 1 5881390"s + ammesse},
         {"18 10 5881389 1 1 2017", "18 10 5881389"s + ammesse},
@@ -170,9 +191,9 @@ TEST(Dialogo, GiudizioDiUnaVoce) {
     const auto numero = [](const std::string& testo, std::int64_t valore) {
         const std::size_t segno = testo.find_first_not_of("+-");
         const std::size_t cifre = segno == std::string::npos ? 0 : testo.size() - segno;
-        return voce{testo, true, valore < 0, cifre, cifre, valore < 0 ? -valore : valore};
+        return voce{testo, true, valore < 0, cifre, cifre, valore < 0 ? -valore : valore, testo};
     };
-    const auto parola = [](const std::string& testo) { return voce{testo, false, false, 0, 0, 0}; };
+    const auto parola = [](const std::string& testo) { return voce{testo, false, false, 0, 0, 0, {}}; };
     const std::string oltre = " deve essere tra -2147483648 e 2147483647, non ";
     const struct {
         voce letta;
@@ -196,6 +217,118 @@ TEST(Dialogo, GiudizioDiUnaVoce) {
         const campo_letto giudizio = Giudica(c.letta, "prima data: ", c.quale);
         EXPECT_EQ(giudizio.guasto, c.guasto.empty() ? "" : "prima data: " + c.guasto) << c.letta.testo;
         EXPECT_EQ(giudizio.valore, c.valore) << c.letta.testo;
+    }
+}
+
+// Ciò che Dialogo scrive su `ingresso`: lo stato, l'uscita e gli errori.
+struct esecuzione {
+    int stato;
+    std::string uscita;
+    std::string errori;
+};
+
+esecuzione Esegui(const std::string& ingresso) {
+    std::istringstream in(ingresso);
+    std::ostringstream uscita;
+    std::ostringstream errori;
+    const int stato = Dialogo(in, uscita, errori);
+    return {stato, uscita.str(), errori.str()};
+}
+
+// Una data scritta in una forma che i suggerimenti conoscono, e la data che
+// quella forma intende.
+struct scritta {
+    std::string testo;
+    std::int64_t giorno, mese, anno;
+    bool ambigua;  // l'ordine dei campi non si ricava: il mese prima, o con «-» un anno breve
+};
+
+// Ogni suggerimento, ribattuto com'è scritto, dà la data che la forma
+// intendeva; se invece il messaggio dice l'ordine dei campi, la forma è
+// ambigua o la data, scritta come si deve, sarebbe rifiutata.
+TEST(Dialogo, OgniSuggerimentoRibattutoDaLaDataIntesa) {
+    const std::string riferimento = "1 1 2000 ";
+    const std::string nome = "giorni: seconda data: ";
+    const std::string intero = nome + "il giorno deve essere un numero intero, non «";
+    const std::string breve = " e l'anno per intero, perché ";
+    const std::int64_t giorni[] = {0, 1, 9, 10, 12, 13, 29, 31};
+    const std::int64_t mesi[] = {1, 2, 9, 10, 12};
+    const std::int64_t anni[] = {1,    16,    99,    100,     999,     1000,       1900,       2016,
+                                 9999, 10000, 99999, 5881389, 5881390, 2147483647, 99999999999};
+    const auto due = [](std::int64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    std::size_t suggerite = 0;
+    std::size_t in_ordine_date = 0;
+    for (const std::int64_t g : giorni) {
+        for (const std::int64_t m : mesi) {
+            for (const std::int64_t a : anni) {
+                const std::string anno = std::to_string(a);
+                const bool anno_breve = anno.size() < 4;
+                std::vector<scritta> forme;
+                for (const char s : {'/', '.', '-'}) {
+                    for (const std::string& y : {anno, "0" + anno}) {
+                        const bool ambigua = s == '-' && y.size() < 4;
+                        forme.push_back({std::to_string(g) + s + std::to_string(m) + s + y, g, m, a, ambigua});
+                        forme.push_back({due(g) + s + due(m) + s + y, g, m, a, ambigua});
+                    }
+                    // L'anno primo, di quattro cifre o più.
+                    const std::string lungo = std::string(anno_breve ? 4 - anno.size() : 0, '0') + anno;
+                    forme.push_back({lungo + s + due(m) + s + due(g), g, m, a, false});
+                    if (g > 12) {  // il mese prima del giorno: si riconosce solo se il giorno passa 12
+                        forme.push_back({std::to_string(m) + s + std::to_string(g) + s + anno, g, m, a, true});
+                    }
+                }
+                for (const scritta& f : forme) {
+                    const esecuzione e = Esegui(riferimento + f.testo);
+                    const std::string visto = f.testo + ": " + e.errori;
+                    EXPECT_EQ(ControllaContratto(riferimento + f.testo), "") << visto;
+                    const std::string inizio = intero + f.testo + "»";
+                    ASSERT_EQ(e.errori.rfind(inizio, 0), 0U) << visto;
+                    const std::string detto = e.errori.substr(inizio.size());
+                    const std::string intesa =
+                        std::to_string(f.giorno) + " " + std::to_string(f.mese) + " " + std::to_string(f.anno);
+                    const esecuzione attesa = Esegui(riferimento + intesa);
+                    if (detto == in_ordine + "\n"s) {
+                        EXPECT_TRUE(f.ambigua || attesa.stato != 0) << visto;
+                        ++in_ordine_date;
+                        continue;
+                    }
+                    const std::string si_scrive = ": si scrive ";
+                    ASSERT_EQ(detto.rfind(si_scrive, 0), 0U) << visto;
+                    std::string ribattuta = detto.substr(si_scrive.size(), detto.size() - si_scrive.size() - 1);
+                    // Con l'anno breve: giorno e mese, poi l'anno che il messaggio dice preso com'è scritto.
+                    if (const std::size_t b = ribattuta.find(breve); b != std::string::npos) {
+                        ribattuta.replace(b, ribattuta.rfind(' ') + 1 - b, " ");
+                    }
+                    const esecuzione ribattuto = Esegui(riferimento + ribattuta);
+                    EXPECT_EQ(ribattuto.stato, 0) << visto;
+                    EXPECT_EQ(ribattuto.uscita, attesa.uscita) << visto << "ribattuto: " << ribattuta;
+                    EXPECT_FALSE(f.ambigua) << visto;
+                    ++suggerite;
+                }
+            }
+        }
+    }
+    // Entrambi i rami contano: un cambiamento che ne toglie uno non passa in silenzio.
+    EXPECT_GT(suggerite, 1000U);
+    EXPECT_GT(in_ordine_date, 1000U);
+}
+
+// Una data con il mese prima del giorno, separata da spazi: se il mese
+// oltre 12 può essere un giorno e il giorno un mese, l'ordine dei campi.
+TEST(Dialogo, IlMesePrimaDelGiornoConGliSpazi) {
+    for (std::int64_t g = -1; g <= 32; ++g) {
+        for (const std::int64_t m : {0, 1, 12, 13, 25, 31, 32, 99}) {
+            const std::string ingresso = std::to_string(g) + " " + std::to_string(m) + " 2016";
+            const esecuzione e = Esegui(ingresso + " 1 1 2016");
+            EXPECT_EQ(ControllaContratto(ingresso), "") << ingresso;
+            if (m >= 1 && m <= 12) {
+                EXPECT_EQ(e.stato, 0) << ingresso;
+                continue;
+            }
+            const std::string mese = "giorni: prima data: il mese deve essere tra 1 e 12, non " + std::to_string(m);
+            const bool scambiati = m > 12 && g >= 1 && g <= 12;
+            EXPECT_EQ(e.errori, mese + (scambiati ? in_ordine : "") + "\n") << ingresso;
+        }
     }
 }
 
@@ -259,7 +392,8 @@ TEST(Dialogo, IlTestoLettoEMostratoSenzaPericoloEBreve) {
 TEST(Dialogo, LaRigaPiuLungaDiOgniForma) {
     const std::string seconda = "giorni: seconda data: ";
     const std::string intero = seconda + "il giorno deve essere un numero intero, non «";
-    const std::string n33(33, '9');
+    const std::string altra_lunga = "17/10/" + std::string(19, '0') + "5881389";
+    const std::string ordine_lungo = "12/25/" + std::string(22, '0') + "2016";
     const struct {
         forma_errore forma;
         std::string ingresso;
@@ -268,13 +402,13 @@ TEST(Dialogo, LaRigaPiuLungaDiOgniForma) {
         {forma_errore::finito, "1 1 2016 ", seconda + "l'ingresso è finito prima del giorno\n"},
         // Ogni carattere mostrato come \UXXXXXXXX, e il «…».
         {forma_errore::non_intero, "1 1 2016 " + Volte("\U000e0041", 33), intero + Volte("\\U000e0041", 32) + "…»\n"},
-        {forma_errore::altra_forma, "1 1 2016 31/12/2016", intero + "31/12/2016»: si scrive 31 12 2016\n"},
-        {forma_errore::ordine, "1 1 2016 12/25/2016", intero + "12/25/2016»" + in_ordine + "\n"},
+        // Le altre forme: 32 caratteri, e l'anno più lungo di una data accettata.
+        {forma_errore::altra_forma, "1 1 2016 " + altra_lunga, intero + altra_lunga + "»: si scrive 17 10 5881389\n"},
+        {forma_errore::ordine, "1 1 2016 " + ordine_lungo, intero + ordine_lungo + "»" + in_ordine + "\n"},
         {forma_errore::anno_breve, "1 1 2016 31/12/999",
          intero + "31/12/999»: si scrive 31 12 e l'anno per intero, perché 999 è l'anno 999\n"},
-        {forma_errore::fuori, "1 1 2016 1 1 " + n33, seconda + "l'anno " + n33.substr(1) + "…" + lontano + "\n"},
-        {forma_errore::mese_fuori, "1 1 2016 1 -2147483648 1",
-         seconda + "il mese deve essere tra 1 e 12, non -2147483648\n"},
+        {forma_errore::mese_fuori, "1 1 2016 1 2147483647 1",
+         seconda + "il mese deve essere tra 1 e 12, non 2147483647" + in_ordine + "\n"},
         {forma_errore::lontana, "1 1 2016 -2147483648 12 -2147483648",
          seconda + "-2147483648 12 -2147483648" + ammesse + "\n"},
     };
@@ -284,6 +418,16 @@ TEST(Dialogo, LaRigaPiuLungaDiOgniForma) {
         EXPECT_EQ(c.riga.size(), RigaMassima(c.forma)) << c.riga;
         piu_lunga = std::max(piu_lunga, c.riga.size());
     }
+    // Un numero fuori da int32, con il segno, tagliato, e con più zeri
+    // iniziali di quanti un test ne può battere: la voce va a Giudica com'è
+    // dopo averli contati tutti.
+    const std::string n32(32, '9');
+    const voce zeri_senza_fine{std::string(tenuti_in_prova, '0'), true, true, SIZE_MAX, 33, 99999999999, "-" + n32};
+    const std::string fuori = "giorni: " + Giudica(zeri_senza_fine, "seconda data: ", campo::anno).guasto + "\n";
+    EXPECT_EQ(fuori, seconda + "l'anno -" + n32.substr(1) + "… (dopo " + std::to_string(SIZE_MAX - 33) + " zeri)" +
+                         lontano + "\n");
+    EXPECT_EQ(fuori.size(), RigaMassima(forma_errore::fuori));
+    piu_lunga = std::max(piu_lunga, fuori.size());
     // Le due righe che non nominano una data: l'ingresso non si legge, l'uscita non si scrive.
     const std::string lettura = "giorni: impossibile leggere lo standard input\n";
     std::istringstream non_leggibile("1 1 2016 1 1 2017");
@@ -317,19 +461,32 @@ struct cifre_senza_fine : std::streambuf {
     }
 };
 
-// Una voce di sole cifre si legge finché non ha più cifre significative di
-// ogni int32 e più caratteri di quanti se ne mostrano (32): da lì è fuori
+// Una voce di segno e cifre si legge finché segno e cifre significative
+// non sono più di quanti caratteri se ne mostrano (32): da lì è fuori
 // dall'intervallo, qualunque cosa segua, e anche cifre senza fine finiscono.
+// Gli zeri iniziali non nascondono le cifre: se il numero com'è scritto non
+// si mostra intero, si contano.
 TEST(Dialogo, CifreSenzaFine) {
     const std::string fuori = "il giorno deve essere tra -2147483648 e 2147483647, non ";
     const std::string intero = "il giorno deve essere un numero intero, non ";
     const std::string n32(32, '9');
+    const std::string n11(11, '9');
+    const std::string zeri(40, '0');
     const caso limiti[] = {
         {n32 + "9x", fuori + n32 + "…"},                 // 33 cifre: fuori, la x non si legge
         {n32 + "x", intero + "«" + n32 + "…»"},          // 32 cifre, poi altro: non un numero
         {"+" + n32, fuori + "+" + n32.substr(1) + "…"},  // anche il segno è un carattere mostrato
-        {std::string(22, '0') + "99999999999x", fuori + std::string(22, '0') + "9999999999…"},
-        {std::string(23, '0') + "9999999999x", intero + "«" + std::string(23, '0') + "999999999…»"},
+        {zeri + n32 + "9x", fuori + n32 + "… (dopo 40 zeri)"},
+        {zeri + n32 + "x", intero + "«" + std::string(32, '0') + "…»"},
+        {zeri + n11, fuori + n11 + " (dopo 40 zeri)"},
+        {"0" + n32, fuori + n32 + " (dopo 1 zero)"},
+        // Com'è scritto se sta nei 32 caratteri mostrati, segno compreso.
+        {std::string(21, '0') + n11, fuori + std::string(21, '0') + n11},
+        {"-" + std::string(20, '0') + n11, fuori + "-" + std::string(20, '0') + n11},
+        {"-" + std::string(21, '0') + n11, fuori + "-" + n11 + " (dopo 21 zeri)"},
+        // Ogni campo.
+        {"1 " + zeri + n11 + " 2016", "il mese deve essere tra 1 e 12, non " + n11 + " (dopo 40 zeri)"},
+        {"1 1 -" + zeri + n11, "l'anno -" + n11 + " (dopo 40 zeri)" + lontano},
     };
     for (const caso& c : limiti) {
         ControllaPrimaRifiutata(c);

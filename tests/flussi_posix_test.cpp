@@ -24,6 +24,7 @@
 #include "programma.h"
 #include "programma_posix.h"
 #include "pseudoterminale.h"
+#include "testi.h"
 
 namespace {
 
@@ -221,15 +222,16 @@ TEST(FlussiPosix, ScritturaNonRiuscita) {
 // (un file system che scrive solo alla chiusura) è una scrittura non
 // riuscita; dopo EINTR il descrittore è chiuso lo stesso.
 TEST(FlussiPosix, ChiusuraDellUscita) {
+    const std::string non_scritta = testi::programma + std::string(testi::errore_scrittura) + "\n";
     const struct {
         int chiusura;
         int stato;
-        const char* errori;
+        std::string errori;
     } casi[] = {
         {0, 0, ""},
         {-EINTR, 0, ""},
-        {-EIO, 1, "giorni: impossibile scrivere sullo standard output\n"},
-        {-EDQUOT, 1, "giorni: impossibile scrivere sullo standard output\n"},
+        {-EIO, 1, non_scritta},
+        {-EDQUOT, 1, non_scritta},
     };
     for (const auto& c : casi) {
         finto = {};

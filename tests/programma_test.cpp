@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -25,6 +26,7 @@
 
 #include "dialogo.h"
 #include "pseudoterminale.h"
+#include "testi.h"
 
 namespace {
 
@@ -35,6 +37,23 @@ constexpr int attesa_ms = GIORNI_TEMPO_MASSIMO * 1000 / 6;
 constexpr std::string_view prima_domanda = "Prima data (gg mm aaaa): ";
 constexpr std::string_view seconda_domanda = "Seconda data (gg mm aaaa): ";
 constexpr std::string_view domande = "Prima data (gg mm aaaa): Seconda data (gg mm aaaa): ";
+
+// Una riga d'errore del programma, con `a_capo` alla fine.
+std::string Riga(const std::string& messaggio, const char* a_capo = "\n") {
+    return testi::programma + messaggio + a_capo;
+}
+
+// La riga d'errore che il dialogo scrive per `ingresso` su flussi di
+// memoria, con `a_capo` alla fine: qui si prova come la porta il processo,
+// non con quali parole, che prova dialogo_test.cpp.
+std::string RigaDi(const std::string& ingresso, const char* a_capo = "\n") {
+    std::istringstream in(ingresso);
+    std::ostringstream uscita;
+    std::ostringstream errori;
+    Dialogo(in, uscita, errori);
+    const std::string riga = errori.str();
+    return riga.substr(0, riga.size() - 1) + a_capo;
+}
 
 struct esecuzione {
     std::string uscita;
@@ -226,42 +245,20 @@ TEST(Programma, AttraversoPipe) {
         std::vector<std::string> argomenti;
         int stato;
         std::string uscita;
-        const char* errori;
+        std::string errori;
     } casi[] = {
         {"1 1 2016\n1 1 2017\n", {}, 0, risposta + "366\n", ""},
         {"1 1 2017 1 1 2016", {"--aiuto", "1 1 1900"}, 0, risposta + "-366\n", ""},  // argomenti ignorati
-        {"1 13 2016\n", {}, 1, prima, "giorni: prima data: il mese deve essere tra 1 e 12, non 13\n"},
-        {"", {}, 1, prima, "giorni: prima data: l'ingresso è finito prima del giorno\n"},
-        {"1 1 2016 1 1 2O17\n",
-         {},
-         1,
-         std::string(domande) + "\n",
-         "giorni: seconda data: l'anno deve essere un numero intero, non «2O17»\n"},
-        {"1 1 2O16 1 1 2017\n", {}, 1, prima, "giorni: prima data: l'anno deve essere un numero intero, non «2O16»\n"},
-        {"1 3 -5877590 1 1 2017\n",
-         {},
-         1,
-         prima,
-         "giorni: prima data: 1 3 -5877590 non è tra 15 3 -5877590 e 17 10 5881389\n"},
+        {"13 13 2016\n", {}, 1, prima, RigaDi("13 13 2016")},
+        {"", {}, 1, prima, RigaDi("")},
+        {"1 1 2016 1 1 2O17\n", {}, 1, std::string(domande) + "\n", RigaDi("1 1 2016 1 1 2O17")},
+        {"1 1 2O16 1 1 2017\n", {}, 1, prima, RigaDi("1 1 2O16")},
+        {"1 3 -5877590 1 1 2017\n", {}, 1, prima, RigaDi("1 3 -5877590")},
         {"1 1 2016 1 1 2017 e poi basta", {}, 0, risposta + "366\n", ""},
         // Il suggerimento porta alla data che si intende, o dice che cosa non sa.
-        {"25.12.16\n",
-         {},
-         1,
-         prima,
-         "giorni: prima data: il giorno deve essere un numero intero, non «25.12.16»: si scrive 25 12 e l'anno per "
-         "intero, perché 16 è l'anno 16\n"},
-        {"12/25/2016\n",
-         {},
-         1,
-         prima,
-         "giorni: prima data: il giorno deve essere un numero intero, non «12/25/2016»: si scrivono giorno, mese (da 1 "
-         "a 12) e anno per intero, in quest'ordine, separati da spazi\n"},
-        {"1 1 2016 2016-12-25\n",
-         {},
-         1,
-         std::string(domande) + "\n",
-         "giorni: seconda data: il giorno deve essere un numero intero, non «2016-12-25»: si scrive 25 12 2016\n"},
+        {"25.12.16\n", {}, 1, prima, RigaDi("25.12.16")},
+        {"12/25/2016\n", {}, 1, prima, RigaDi("12/25/2016")},
+        {"1 1 2016 2016-12-25\n", {}, 1, std::string(domande) + "\n", RigaDi("1 1 2016 2016-12-25")},
     };
     for (const auto& c : casi) {
         const esecuzione e = Esegui(c.ingresso, c.argomenti);
@@ -328,10 +325,9 @@ scritture EseguiConIngresso(void (*prepara)()) {
 TEST(Programma, UscitaEdErroriInsieme) {
     int uscita[2];
     ASSERT_EQ(pipe(uscita), 0);
-    const pid_t pid = AvviaCon(-1, uscita[1], uscita[1], {}, [] { IngressoDaPipe("1 1 2016 1 13 2017\n"); });
+    const pid_t pid = AvviaCon(-1, uscita[1], uscita[1], {}, [] { IngressoDaPipe("1 1 2016 13 13 2017\n"); });
     close(uscita[1]);
-    EXPECT_EQ(LeggiTutto(uscita[0]),
-              std::string(domande) + "\ngiorni: seconda data: il mese deve essere tra 1 e 12, non 13\n");
+    EXPECT_EQ(LeggiTutto(uscita[0]), std::string(domande) + "\n" + RigaDi("1 1 2016 13 13 2017"));
     close(uscita[0]);
     EXPECT_EQ(Attendi(pid), 1);
 }
@@ -346,7 +342,7 @@ TEST(Programma, IngressoNonLeggibile) {
     for (const preparazione prepara : preparazioni) {
         const scritture s = EseguiConIngresso(prepara);
         EXPECT_EQ(s.uscita, std::string(prima_domanda) + "\n");
-        EXPECT_EQ(s.errori, std::vector<std::string>{"giorni: impossibile leggere lo standard input\n"});
+        EXPECT_EQ(s.errori, std::vector<std::string>{Riga(testi::errore_lettura)});
         EXPECT_EQ(s.stato, 1);
     }
 }
@@ -362,7 +358,8 @@ TEST(Programma, LaRigaDErroreEUnaScrittura) {
             "\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041"
             "\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041\U000e0041");
     });
-    std::string riga = "giorni: seconda data: il giorno deve essere un numero intero, non «";
+    std::string riga =
+        Riga(testi::testi_date[1].nome + std::string(testi::testi_campi[0].soggetto) + testi::non_intero, "");
     for (int i = 0; i < 32; ++i) {
         riga += "\\U000e0041";
     }
@@ -378,7 +375,7 @@ TEST(Programma, UscitaPiena) {
         GTEST_SKIP() << "/dev/full non c'è o non è scrivibile: " << std::strerror(errno);
     }
     const esecuzione e = Esegui("1 1 2016\n1 1 2017\n", {}, "/dev/full");
-    EXPECT_EQ(e.errori, "giorni: impossibile scrivere sullo standard output\n");
+    EXPECT_EQ(e.errori, Riga(testi::errore_scrittura));
     EXPECT_EQ(e.stato, 1);
 }
 
@@ -430,9 +427,7 @@ TEST(Programma, FineDellIngressoSuUnTerminale) {
     ASSERT_TRUE(AttendiOTermina(pid, terminale, schermo, prima_domanda)) << schermo;
     ScriviTutto(terminale, "1 1 2016\x04");  // il primo Ctrl-D consegna la riga
     ScriviTutto(terminale, "\x04");          // il secondo, su una riga vuota, è la fine
-    ASSERT_TRUE(
-        AttendiOTermina(pid, terminale, schermo, "giorni: seconda data: l'ingresso è finito prima del giorno\r\n"))
-        << schermo;
+    ASSERT_TRUE(AttendiOTermina(pid, terminale, schermo, RigaDi("1 1 2016", "\r\n"))) << schermo;
     EXPECT_EQ(Attendi(pid), 1);
     close(terminale);
 }
@@ -449,8 +444,11 @@ TEST(Programma, IngressoSenzaFine) {
         zeri += "\\x00";
     }
     EXPECT_EQ(s.uscita, std::string(prima_domanda) + "\n");
-    EXPECT_EQ(s.errori, std::vector<std::string>{"giorni: prima data: il giorno deve essere un numero intero, non «" +
-                                                 zeri + "…»\n"});
+    EXPECT_EQ(
+        s.errori,
+        std::vector<std::string>{
+            Riga(testi::testi_date[0].nome + std::string(testi::testi_campi[0].soggetto) + testi::non_intero, "") +
+            zeri + "…»\n"});
     EXPECT_EQ(s.stato, 1);
 }
 
@@ -474,9 +472,9 @@ TEST(Programma, CifreSenzaFine) {
         close(ingresso[0]);
     });
     EXPECT_EQ(s.uscita, std::string(prima_domanda) + "\n");
-    EXPECT_EQ(s.errori, std::vector<std::string>{"giorni: prima data: il giorno deve essere tra -2147483648 e "
-                                                 "2147483647, non " +
-                                                 std::string(32, '9') + "…\n"});
+    EXPECT_EQ(s.errori, std::vector<std::string>{
+                            Riga(testi::testi_date[0].nome + std::string(testi::testi_campi[0].prima_del_valore), "") +
+                            std::string(32, '9') + "…\n"});
     EXPECT_EQ(s.stato, 1);
 }
 
@@ -504,7 +502,7 @@ TEST(Programma, LimiteDellaDimensioneDeiFile) {
             (void)std::signal(SIGXFSZ, ignora ? SIG_IGN : SIG_DFL);
         });
         if (ignorato) {
-            EXPECT_EQ(s.errori, std::vector<std::string>{"giorni: impossibile scrivere sullo standard output\n"});
+            EXPECT_EQ(s.errori, std::vector<std::string>{Riga(testi::errore_scrittura)});
             EXPECT_EQ(s.stato, 1);
         } else {
             EXPECT_TRUE(s.errori.empty());
@@ -827,37 +825,35 @@ TEST(Programma, IlMargineDelTerminale) {
     SALTA_SENZA_PSEUDOTERMINALE();
     const std::string prima(prima_domanda);
     const std::string seconda(seconda_domanda);
-    const std::string anno = "giorni: prima data: l'anno deve essere un numero intero, non «2O16»\r\n";
-    const std::string mese = "giorni: prima data: il mese deve essere tra 1 e 12, non 13\r\n";
+    const std::string anno = RigaDi("1 1 2O16", "\r\n");
+    const std::string mese = RigaDi("13 13 2016", "\r\n");
     RecitaTutte({
-        {.nome = "Ctrl-D alla domanda",
-         .passi = {{prima, "\x04"}},
-         .schermo = prima + "\r\ngiorni: prima data: l'ingresso è finito prima del giorno\r\n"},
+        {.nome = "Ctrl-D alla domanda", .passi = {{prima, "\x04"}}, .schermo = prima + "\r\n" + RigaDi("", "\r\n")},
         {.nome = "testo, poi Ctrl-D",
          .passi = {{prima, "1 1\x04\x04"}},
-         .schermo = prima + "1 1\r\ngiorni: prima data: l'ingresso è finito prima dell'anno\r\n"},
+         .schermo = prima + "1 1\r\n" + RigaDi("1 1", "\r\n")},
         {.nome = "Invio", .passi = {{prima, "1 1 2O16\n"}}, .schermo = prima + "1 1 2O16\r\n" + anno},
         {.nome = "ingresso da una pipe",
-         .prepara = [] { IngressoDaPipe("1 13 2016\n"); },
+         .prepara = [] { IngressoDaPipe("13 13 2016\n"); },
          .schermo = prima + "\r\n" + mese},
         // Prima della riga d'errore si legge tutto ciò che attende, anche
         // oltre la riga sbagliata: così si sa che il testo consegnato da
         // Ctrl-D lascia il cursore dopo di sé.
         {.nome = "incollate una riga sbagliata e un testo consegnato da Ctrl-D",
-         .passi = {{prima, "1 13 2016\n1 1\x04"}},
-         .schermo = prima + "1 13 2016\r\n1 1\r\n" + mese},
+         .passi = {{prima, "13 13 2016\n1 1\x04"}},
+         .schermo = prima + "13 13 2016\r\n1 1\r\n" + mese},
         // L'elaborazione è quella del terminale dello schermo, non dello standard input.
         {.nome = "ingresso da una pipe, uscita ed errori sul terminale senza elaborazione",
          .prepara =
              [] {
                  Modi(0, OPOST, 0);
-                 IngressoDaPipe("1 13 2016\n");
+                 IngressoDaPipe("13 13 2016\n");
              },
          .schermo = prima + "\r\n" + mese},
         {.nome = "errori su /dev/tty",
          .prepara =
              [] {
-                 IngressoDaPipe("1 13 2016\n");
+                 IngressoDaPipe("13 13 2016\n");
                  Apri(2, "/dev/tty", O_WRONLY);
              },
          .schermo = prima + "\r\n" + mese},
@@ -868,7 +864,7 @@ TEST(Programma, IlMargineDelTerminale) {
                  Apri(1, "/dev/null", O_WRONLY);
              },
          .passi = {{"", "1 1\x04\x04"}},
-         .schermo = "1 1\r\ngiorni: prima data: l'ingresso è finito prima dell'anno\r\n"},
+         .schermo = "1 1\r\n" + RigaDi("1 1", "\r\n")},
         {.nome = "ingresso da /dev/tty",
          .prepara = [] { Apri(0, "/dev/tty", O_RDONLY); },
          .passi = {{prima, "1 1 2O16\n"}},
@@ -880,7 +876,7 @@ TEST(Programma, IlMargineDelTerminale) {
         {.nome = "uscita su un altro terminale",
          .prepara =
              [] {
-                 IngressoDaPipe("1 13 2016\n");
+                 IngressoDaPipe("13 13 2016\n");
                  int altro = -1;
                  int suo = -1;
                  if (openpty(&altro, &suo, nullptr, nullptr, nullptr) != 0 || dup2(suo, 1) != 1) {
@@ -891,7 +887,7 @@ TEST(Programma, IlMargineDelTerminale) {
         {.nome = "uscita su una pipe",
          .prepara =
              [] {
-                 IngressoDaPipe("1 13 2016\n");
+                 IngressoDaPipe("13 13 2016\n");
                  int uscita[2];
                  if (pipe(uscita) != 0 || dup2(uscita[1], 1) != 1) {
                      _exit(126);
@@ -916,8 +912,7 @@ TEST(Programma, IlMargineDelTerminale) {
          .schermo = "1 1 2O16\r\n" + prima + "\r\n" + anno},
         {.nome = "incollato prima della domanda",
          .in_anticipo = "1 1 2016\n1 1 2O17\n",
-         .schermo = "1 1 2016\r\n1 1 2O17\r\n" + prima + seconda +
-                    "\r\ngiorni: seconda data: l'anno deve essere un numero intero, non «2O17»\r\n"},
+         .schermo = "1 1 2016\r\n1 1 2O17\r\n" + prima + seconda + "\r\n" + RigaDi("1 1 2016 1 1 2O17", "\r\n")},
         {.nome = "senza eco",
          .prepara = [] { Modi(ECHO, 0, 0); },
          .passi = {{prima, "1 1 2O16\n"}},
@@ -929,11 +924,11 @@ TEST(Programma, IlMargineDelTerminale) {
         {.nome = "modo raw",
          .prepara = [] { Modi(ICANON | ISIG | IEXTEN, OPOST, ICRNL | IXON); },
          .passi = {{prima, "1 1 2O16\r"}},
-         .schermo = prima + "1 1 2O16^M\r\ngiorni: prima data: l'anno deve essere un numero intero, non «2O16»\r\n"},
+         .schermo = prima + "1 1 2O16^M\r\n" + RigaDi("1 1 2O16", "\r\n")},
         {.nome = "senza elaborazione dell'uscita",
          .prepara = [] { Modi(0, OPOST, 0); },
          .passi = {{prima, "1 1 2O16\n"}},
-         .schermo = prima + "1 1 2O16\n\rgiorni: prima data: l'anno deve essere un numero intero, non «2O16»\r\n"},
+         .schermo = prima + "1 1 2O16\n\r" + RigaDi("1 1 2O16", "\r\n")},
         {.nome = "senza \\n che diventa \\r\\n",
          .prepara = [] { Modi(0, ONLCR, 0); },
          .passi = {{prima, "1 1 2016\n"}, {seconda, "1 1 2017\x04\x04"}},
@@ -949,7 +944,7 @@ TEST(Programma, IlMargineDelTerminale) {
          .stato = 0},
         {.nome = "Ctrl-D a metà riga, poi un errore: ciò che attende si legge prima",
          .passi = {{prima, "x 1\x04"}},
-         .schermo = prima + "x 1\r\ngiorni: prima data: il giorno deve essere un numero intero, non «x»\r\n"},
+         .schermo = prima + "x 1\r\n" + RigaDi("x", "\r\n")},
         {.nome = "errori su un altro terminale: la riga della domanda si chiude",
          .prepara = ErroriSuUnAltroTerminale,
          .passi = {{prima, "1 1\x04\x04"}},
@@ -1063,7 +1058,7 @@ TEST(Programma, ErroriSuPipeConUscitaSulTerminale) {
     std::string schermo;
     EXPECT_EQ(Recita(sc, schermo), 1);
     close(errori_figlio[1]);
-    EXPECT_EQ(LeggiTutto(errori_figlio[0]), "giorni: prima data: l'ingresso è finito prima dell'anno\n");
+    EXPECT_EQ(LeggiTutto(errori_figlio[0]), RigaDi("1 1"));
     close(errori_figlio[0]);
     EXPECT_EQ(schermo, sc.schermo) << testing::PrintToString(schermo);
 }
@@ -1081,7 +1076,7 @@ TEST(Programma, ErroriSuUnAltroTerminaleSenzaControllo) {
     ASSERT_EQ(openpty(&uscita, &uscita_suo, nullptr, nullptr, nullptr), 0);
     const pid_t pid = AvviaCon(-1, uscita_suo, errori_suo, {}, [] {
         setsid();  // nessun terminale di controllo
-        IngressoDaPipe("1 13 2016\n");
+        IngressoDaPipe("13 13 2016\n");
     });
     close(errori_suo);
     close(uscita_suo);
@@ -1091,7 +1086,7 @@ TEST(Programma, ErroriSuUnAltroTerminaleSenzaControllo) {
     EXPECT_TRUE(AttendiOTermina(pid, uscita, sull_uscita, std::string(prima_domanda) + "\r\n")) << sull_uscita;
     LeggiFinoAllaFine(pid, errori, sugli_errori);
     EXPECT_EQ(Attendi(pid), 1);
-    EXPECT_EQ(sugli_errori, "giorni: prima data: il mese deve essere tra 1 e 12, non 13\r\n");
+    EXPECT_EQ(sugli_errori, RigaDi("13 13 2016", "\r\n"));
     close(errori);
     close(uscita);
 }
@@ -1109,15 +1104,14 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
     const std::string seconda(seconda_domanda);
     RecitaTutte({
         {.nome = "errore",
-         .in_anticipo = "1 13 2016\necho ciao\n",
+         .in_anticipo = "13 13 2016\necho ciao\n",
          .resto = true,
-         .schermo = "1 13 2016\r\necho ciao\r\n" + prima +
-                    "\r\ngiorni: prima data: il mese deve essere tra 1 e 12, non 13\r\nin coda: 0\r\n"},
+         .schermo = "13 13 2016\r\necho ciao\r\n" + prima + "\r\n" + RigaDi("13 13 2016", "\r\n") + "in coda: 0\r\n"},
         {.nome = "errore nella seconda data",
          .in_anticipo = "1 1 2016\n1 1 2O17\necho ciao\n",
          .resto = true,
-         .schermo = "1 1 2016\r\n1 1 2O17\r\necho ciao\r\n" + prima + seconda +
-                    "\r\ngiorni: seconda data: l'anno deve essere un numero intero, non «2O17»\r\nin coda: 0\r\n"},
+         .schermo = "1 1 2016\r\n1 1 2O17\r\necho ciao\r\n" + prima + seconda + "\r\n" +
+                    RigaDi("1 1 2016 1 1 2O17", "\r\n") + "in coda: 0\r\n"},
         {.nome = "risultato",
          .in_anticipo = "1 1 2016 1 1 2017\necho ciao\n",
          .resto = true,
@@ -1138,9 +1132,9 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
                  Apri(1, "/dev/null", O_WRONLY);
                  Apri(2, "/dev/null", O_WRONLY);
              },
-         .in_anticipo = "1 13 2016\necho ciao\n",
+         .in_anticipo = "13 13 2016\necho ciao\n",
          .resto = true,
-         .schermo = "1 13 2016\r\necho ciao\r\nin coda: 0\r\n"},
+         .schermo = "13 13 2016\r\necho ciao\r\nin coda: 0\r\n"},
         // Con l'uscita altrove: sullo schermo nessuna consegna legge prima ciò che attende.
         {.nome = "risultato, e sulla stessa riga altro testo: è del programma",
          .prepara = [] { Apri(1, "/dev/null", O_WRONLY); },
@@ -1180,16 +1174,14 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
          .pausa_ms = 30,
          .resto = true,
          .conta_dopo_ms = 100,
-         .schermo =
-             prima + "\r\ngiorni: prima data: il giorno deve essere un numero intero, non «x»\r\nin coda: 0\r\n"},
+         .schermo = prima + "\r\n" + RigaDi("x", "\r\n") + "in coda: 0\r\n"},
         // Il programma non vede una riga canonica battuta a metà: si scarta lo stesso.
         {.nome = "errore, poi una riga battuta a metà",
          .prepara = [] { Modi(ECHO, 0, 0); },
          .passi = {{prima, "x\r"}, {"«x»\r\n", "echo MEZZA"}},
          .pausa_ms = 30,
          .resto = true,
-         .schermo =
-             prima + "\r\ngiorni: prima data: il giorno deve essere un numero intero, non «x»\r\nin coda: 0\r\n"},
+         .schermo = prima + "\r\n" + RigaDi("x", "\r\n") + "in coda: 0\r\n"},
         {.nome = "risultato senza modo canonico: le righe seguenti restano alla shell",
          .prepara =
              [] {
@@ -1201,11 +1193,10 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
          .schermo = "1 1 2016 1 1 2017 3\r\necho ciao\r\nin coda: 10\r\n",
          .stato = 0},
         {.nome = "ingresso da una pipe",
-         .prepara = [] { IngressoDaPipe("1 13 2016\n"); },
+         .prepara = [] { IngressoDaPipe("13 13 2016\n"); },
          .in_anticipo = "echo ciao\n",
          .resto = true,
-         .schermo = "echo ciao\r\n" + prima + "\r\ngiorni: prima data: il mese deve essere tra 1 e 12, non 13\r\n" +
-                    "in coda: 10\r\n"},
+         .schermo = "echo ciao\r\n" + prima + "\r\n" + RigaDi("13 13 2016", "\r\n") + "in coda: 10\r\n"},
     });
 }
 
@@ -1239,8 +1230,8 @@ TEST(Programma, ErroreSulloSfondo) {
                            ScriviIlResto();
                            _exit(0);
                        },
-                   .schermo = "echo ciao\r\n" + std::string(prima_domanda) +
-                              "\r\ngiorni: impossibile leggere lo standard input\r\nstato 1\r\nin coda: 10\r\n",
+                   .schermo = "echo ciao\r\n" + std::string(prima_domanda) + "\r\n" +
+                              Riga(testi::errore_lettura, "\r\n") + "stato 1\r\nin coda: 10\r\n",
                    .stato = 0};
     std::string schermo;
     EXPECT_EQ(Recita(sc, schermo), 0);
@@ -1258,10 +1249,10 @@ TEST(Programma, DopoUnErroreDaUnFileLaRigaSeguente) {
     char cartella[] = "/tmp/giorni-posizione.XXXXXX";
     ASSERT_NE(mkdtemp(cartella), nullptr);
     const std::string percorso = std::string(cartella) + "/coppie";
-    const std::string lunga = "1 13 2016 " + std::string(5000, '1') + "\n";
+    const std::string lunga = "13 13 2016 " + std::string(5000, '1') + "\n";
     const std::string risposta = std::string(domande) + "Giorni di differenza = 366\n";
     for (const std::string& sbagliata :
-         {std::string("1 13 2016 1 1 2017\n"), std::string("1 1 2016\n1 1 2O17 1\n"), lunga}) {
+         {std::string("13 13 2016 1 1 2017\n"), std::string("1 1 2016\n1 1 2O17 1\n"), lunga}) {
         const int scritto = open(percorso.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ASSERT_GE(scritto, 0);
         ScriviTutto(scritto, sbagliata + "1 1 2016 1 1 2017\n");
@@ -1290,7 +1281,7 @@ TEST(Programma, DopoUnErroreDaUnFileLaRigaSeguente) {
 // può tenerla aperta senza finirla.
 TEST(Programma, DopoUnErroreDaUnaPipeNonSiAttende) {
     const processo p = AvviaConPipe({});
-    ScriviTutto(p.ingresso, "1 13 2016 e il resto, senza a capo");
+    ScriviTutto(p.ingresso, "13 13 2016 e il resto, senza a capo");
     std::string uscita;
     LeggiFinoAllaFine(p.pid, p.uscita, uscita);  // l'uscita si chiude quando il programma finisce
     EXPECT_EQ(Attendi(p.pid), 1);

@@ -7,11 +7,32 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <sstream>
 #include <string>
+
+#include "dialogo.h"
+#include "testi.h"
 
 namespace {
 
 const char* const programma = GIORNI_PROGRAMMA;
+
+// Una riga d'errore del programma, con l'a capo di Windows.
+std::string Riga(const std::string& messaggio) {
+    return testi::programma + messaggio + "\r\n";
+}
+
+// La riga d'errore che il dialogo scrive per `ingresso` su flussi di
+// memoria, con l'a capo di Windows: qui si prova come la porta il processo,
+// non con quali parole, che prova dialogo_test.cpp.
+std::string RigaDi(const std::string& ingresso) {
+    std::istringstream in(ingresso);
+    std::ostringstream uscita;
+    std::ostringstream errori;
+    Dialogo(in, uscita, errori);
+    const std::string riga = errori.str();
+    return riga.substr(0, riga.size() - 1) + "\r\n";
+}
 
 struct esecuzione {
     std::string uscita;
@@ -104,12 +125,10 @@ TEST(Programma, AttraversoPipe) {
         {"1 1 2016\n1 1 2017\n", domande + "Giorni di differenza = 366\r\n", "", 0},
         {"1 1 2017 1 1 2016", domande + "Giorni di differenza = -366\r\n", "", 0},
         {"15 3 -5877590 17 10 5881389", domande + "Giorni di differenza = 4294967295\r\n", "", 0},
-        {"", prima_chiusa, "giorni: prima data: l'ingresso è finito prima del giorno\r\n", 1},
-        {"1/1/2017\n", prima_chiusa,
-         "giorni: prima data: il giorno deve essere un numero intero, non «1/1/2017»: si scrive 1 1 2017\r\n", 1},
-        {"1 1 2016 1 13 2017", domande + "\r\n", "giorni: seconda data: il mese deve essere tra 1 e 12, non 13\r\n", 1},
-        {"\x1b[2J 1 2016", prima_chiusa,
-         "giorni: prima data: il giorno deve essere un numero intero, non «\\x1b[2J»\r\n", 1},
+        {"", prima_chiusa, RigaDi(""), 1},
+        {"1/1/2017\n", prima_chiusa, RigaDi("1/1/2017"), 1},
+        {"1 1 2016 13 13 2017", domande + "\r\n", RigaDi("1 1 2016 13 13 2017"), 1},
+        {"\x1b[2J 1 2016", prima_chiusa, RigaDi("\x1b[2J 1 2016"), 1},
     };
     for (const caso& c : casi) {
         const esecuzione e = Esegui(c.ingresso);
@@ -124,10 +143,10 @@ TEST(Programma, AttraversoPipe) {
 TEST(Programma, SenzaStandardInputOOutput) {
     const esecuzione senza_ingresso = Esegui("", mancante::ingresso);
     EXPECT_EQ(senza_ingresso.uscita, "Prima data (gg mm aaaa): \r\n");
-    EXPECT_EQ(senza_ingresso.errori, "giorni: impossibile leggere lo standard input\r\n");
+    EXPECT_EQ(senza_ingresso.errori, Riga(testi::errore_lettura));
     EXPECT_EQ(senza_ingresso.stato, 1U);
     const esecuzione senza_uscita = Esegui("1 1 2016 1 1 2017", mancante::uscita);
-    EXPECT_EQ(senza_uscita.errori, "giorni: impossibile scrivere sullo standard output\r\n");
+    EXPECT_EQ(senza_uscita.errori, Riga(testi::errore_scrittura));
     EXPECT_EQ(senza_uscita.stato, 1U);
 }
 

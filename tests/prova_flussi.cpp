@@ -24,6 +24,7 @@
 #include "programma.h"
 #include "programma_posix.h"
 #include "terminale_finto.h"
+#include "testi.h"
 #include "utf8.h"
 
 namespace {
@@ -737,8 +738,9 @@ std::string ProvaPosix(copione& c) {
                 visto.uscita == atteso.uscita && visto.errori == atteso.errori) {
                 return "";
             }
-            const char* riga = p.fatto == guasto::lettura ? "giorni: impossibile leggere lo standard input\n"
-                                                          : "giorni: impossibile scrivere sullo standard output\n";
+            const std::string riga =
+                testi::programma +
+                std::string(p.fatto == guasto::lettura ? testi::errore_lettura : testi::errore_scrittura) + "\n";
             if (visto.stato != 1 || visto.errori != riga || righe_d_errore != 1 ||
                 !atteso.uscita.starts_with(visto.uscita)) {
                 return "dopo un guasto definitivo" + confronto;

@@ -20,6 +20,7 @@ Senza tmux o bash, o senza pseudo-terminali, la prova risulta saltata (stato
 import os
 import shlex
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -34,7 +35,25 @@ SECONDA = "Seconda data (gg mm aaaa):"
 ATTESA = 20  # secondi per ogni testo atteso
 PROMPT = "$"
 
-ERRORE_X = "giorni: prima data: il giorno deve essere un numero intero, non «x»"
+
+
+class RigaDi:
+    """La riga d'errore che il programma scrive per `ingresso` da una pipe:
+    qui si prova dove compare, non con quali parole."""
+
+    def __init__(self, ingresso):
+        self.ingresso = ingresso
+
+    def riga(self, giorni):
+        fatto = subprocess.run([giorni], input=self.ingresso.encode(), capture_output=True, timeout=ATTESA,
+                               env=dict(os.environ, LC_ALL="C.UTF-8"), check=False)
+        riga = fatto.stderr.decode().rstrip("\n")
+        if fatto.returncode != 1 or "\n" in riga or not riga.startswith("giorni: "):
+            raise RuntimeError(f"con {self.ingresso!r} nessuna riga d'errore: {fatto.stderr!r}")
+        return riga
+
+
+ERRORE_X = RigaDi("x")
 FINE = ["Giorni di differenza = 366", PROMPT]
 
 class Attesa:
@@ -53,7 +72,7 @@ CASI = [
          tasti=["1 1 2016", "Enter", SECONDA, "1 1 2017", "Enter"],
          attese=[PRIMA + " 1 1 2016", SECONDA + " 1 1 2017", *FINE]),
     dict(nome="Ctrl-D dopo la ripresa", prima=[], attesa=PRIMA, shell=[], dopo_fg=PRIMA, tasti=["C-d"],
-         attese=[PRIMA, "giorni: prima data: l'ingresso è finito prima del giorno", PROMPT]),
+         attese=[PRIMA, RigaDi(""), PROMPT]),
     # La domanda che attende, da sola: non la riga con la prima e l'eco del suo Invio.
     dict(nome="alla seconda domanda", prima=["1 1 2016", "Enter"], attesa=SECONDA, shell=[], dopo_fg=SECONDA,
          tasti=["1 1 2017", "Enter"], attese=[SECONDA + " 1 1 2017", *FINE]),
@@ -74,19 +93,19 @@ CASI = [
     dict(nome="un controllo a metà voce", prima=["1 1 ", "C-v", "Escape", "[2J", "C-d"],
          attesa=PRIMA + " 1 1 ^[[2J", shell=[], dopo_fg=PRIMA + " 1 1 \\x1b[2J", tasti=["Enter"],
          attese=[PRIMA + " 1 1 \\x1b[2J",
-                 "giorni: prima data: l'anno deve essere un numero intero, non «\\x1b[2J»", PROMPT]),
+                 RigaDi("1 1 \x1b[2J"), PROMPT]),
     # Molti spazi prima delle voci: tornano le voci lette, non i byte battuti.
     # Testo consegnato da Ctrl-D: dopo il ridisegno il cursore segue le voci,
     # e la seconda domanda va a capo come senza lo stop; il Ctrl-D che
     # finisce l'anno è anche la fine dell'ingresso.
     dict(nome="testo consegnato da Ctrl-D", prima=["1 1 20", "C-d"], attesa=PRIMA + " 1 1 20", shell=[],
          dopo_fg=PRIMA + " 1 1 20", tasti=["C-d"],
-         attese=[PRIMA + " 1 1 20", SECONDA, "giorni: seconda data: l'ingresso è finito prima del giorno", PROMPT]),
+         attese=[PRIMA + " 1 1 20", SECONDA, RigaDi("1 1 2016"), PROMPT]),
     # Battuto senza eco: il ridisegno non lo mostra, e la seconda domanda
     # segue la prima come quando nulla si vede.
     dict(nome="battuto senza eco", avvio="stty -echo; {giorni}; stty echo", prima=["1 1 20", "C-d"], attesa=PRIMA,
          shell=[], dopo_fg=PRIMA, tasti=["C-d"],
-         attese=[PRIMA + " " + SECONDA, "giorni: seconda data: l'ingresso è finito prima del giorno", PROMPT]),
+         attese=[PRIMA + " " + SECONDA, RigaDi("1 1 2016"), PROMPT]),
     # Senza modo canonico e con stty min 5 poll(2) attende 5 byte: non si
     # attende ciò che è già arrivato. dash legge i suoi comandi in quel modo,
     # e «fg» con il suo Invio non gli basta.
@@ -115,7 +134,7 @@ CASI = [
     # (Dopo fg l'ultima riga è quella della shell, con il comando.)
     dict(nome="la risposta altrove", avvio="{giorni} >/dev/null", domanda=False, prima=["1 1", "C-d"], attesa="1 1",
          shell=[], dopo_fg="/dev/null", tasti=["C-d"],
-         attese=[None, "giorni: prima data: l'ingresso è finito prima dell'anno", PROMPT]),
+         attese=[None, RigaDi("1 1"), PROMPT]),
     # Avviato sullo sfondo non scrive nulla: la domanda compare una volta
     # sola, dopo fg, anche nelle shell che non mandano SIGCONT a un processo
     # che non è fermo.
@@ -164,7 +183,11 @@ def prova(giorni, caso, nome_shell):
         tmux(socket, "-u", "new-session", "-d", "-s", "prova", "-x", "200", "-y", "30", shell)
         try:
             attendi(socket, lambda r: r[-1:] == [PROMPT], "il prompt della shell")
-            tasti(socket, caso.get("avvio", "{giorni}").format(giorni=shlex.quote(giorni)), "Enter")
+            # Un percorso breve: zsh dopo fg mostra del comando solo i primi
+            # caratteri, e «la risposta altrove» ne cerca la fine.
+            breve = os.path.join(cartella, "giorni")
+            os.symlink(os.path.abspath(giorni), breve)
+            tasti(socket, caso.get("avvio", "{giorni}").format(giorni=shlex.quote(breve)), "Enter")
             if not caso.get("sfondo"):
                 prima_di_fg(socket, caso)
                 tasti(socket, "fg", "Enter")
@@ -244,6 +267,10 @@ def prima_di_fg(socket, caso):
 
 def main():
     giorni = os.path.abspath(sys.argv[1])
+    for caso in CASI:
+        for chiave in ("attese", "attese_zsh"):
+            if chiave in caso:
+                caso[chiave] = [r.riga(giorni) if isinstance(r, RigaDi) else r for r in caso[chiave]]
     for manca in ("tmux", "bash"):
         if shutil.which(manca) is None:
             print(f"{manca} non c'è: Ctrl-Z e fg non si provano")
