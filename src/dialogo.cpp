@@ -363,7 +363,8 @@ int Dialogo(std::istream& ingresso, std::ostream& uscita, std::ostream& errori, 
     data date[2] = {};
     for (std::size_t i = 0; i < 2; ++i) {
         if (aperta != nullptr) {
-            *aperta = {testi_date[i].domanda, {}, {}};
+            // Ciò che si è letto senza eco può essere della domanda seguente.
+            *aperta = {testi_date[i].domanda, {}, {}, aperta->nascosta};
         }
         if (!Scrivi(uscita, testi_date[i].domanda)) {
             return UscitaNonScritta(errori);
@@ -378,6 +379,10 @@ int Dialogo(std::istream& ingresso, std::ostream& uscita, std::ostream& errori, 
     const std::int64_t differenza = std::int64_t{Calcolo(date[1])} - Calcolo(date[0]);
     if (!(uscita << risposta << differenza << '\n' << std::flush)) {
         return UscitaNonScritta(errori);
+    }
+    // Dopo la risposta nessuna domanda attende: uno stop non ne ridisegna.
+    if (aperta != nullptr) {
+        *aperta = {};
     }
     return 0;
 }

@@ -17,7 +17,8 @@ void DopoLoStop(const lettore& l) {
         return;
     }
     DopoLaRipresa(*l.sullo_schermo);
-    if (l.aperta == nullptr) {
+    // Dopo la risposta nessuna domanda attende: nulla da mostrare di nuovo.
+    if (l.aperta == nullptr || l.aperta->domanda.empty()) {
         return;
     }
     const std::string di_nuovo = Ridisegno(*l.aperta);
@@ -38,9 +39,11 @@ void Mostrati(const lettore& l, std::string_view letti) {
     DopoLaLettura(*l.sullo_schermo, letti);
 }
 
-bool Invio(char c) {
-    // Senza icrnl l'Invio arriva come \r.
-    return c == '\n' || c == '\r';
+// `c` chiude una riga battuta. Senza icrnl l'Invio arriva come \r, che in
+// modo canonico non chiude la riga: il terminale la dà solo con \n (o con
+// Ctrl-D, e allora senza nulla alla fine).
+bool Invio(const modi_terminale* modi, char c) {
+    return c == '\n' || (c == '\r' && modi != nullptr && !modi->canonico);
 }
 
 }  // namespace
@@ -60,7 +63,7 @@ std::size_t lettore::LeggiLaRiga() {
     }
     while (true) {
         const std::size_t restano = in_attesa(sorgente);
-        if (restano == 0 || (egptr() > eback() && Invio(egptr()[-1]))) {
+        if (restano == 0 || (egptr() > eback() && Invio(modi, egptr()[-1]))) {
             return restano;
         }
         // Il blocco è pieno: ciò che è già letto si lascia.
@@ -76,6 +79,10 @@ std::size_t lettore::LeggiLaRiga() {
         // oltre l'Invio, in ciò che è battuto per la shell.
         char* const fine = egptr();
         const std::ptrdiff_t letti = leggi(sorgente, fine, 1);
+        if (letti == ripreso) {
+            DopoLoStop(*this);
+            continue;
+        }
         if (letti <= 0) {
             return restano;
         }
@@ -87,13 +94,22 @@ std::size_t lettore::LeggiLaRiga() {
 void lettore::FinoAllInvio() {
     if (modi == nullptr || modi->canonico) {
         (void)LeggiLaRiga();
-        return;
+        // Uno stop può aver lasciato il modo canonico: il resto si batte un
+        // byte alla volta.
+        if (modi == nullptr || modi->canonico) {
+            return;
+        }
     }
     // Il byte che ha chiuso la sesta voce è l'ultimo prelevato; dopo, ciò che
     // si batte arriva un byte alla volta, e un prelievo lo attende.
     char battuto = egptr()[-1];
-    while (!Invio(battuto)) {
-        if (leggi(sorgente, &battuto, 1) != 1) {
+    while (!Invio(modi, battuto)) {
+        const std::ptrdiff_t letti = leggi(sorgente, &battuto, 1);
+        if (letti == ripreso) {
+            DopoLoStop(*this);
+            continue;
+        }
+        if (letti != 1) {
             return;
         }
         Mostrati(*this, std::string_view(&battuto, 1));
@@ -108,6 +124,11 @@ std::size_t lettore::VuotaLAttesa() const {
     std::size_t restano = in_attesa(sorgente);
     while (restano > 0) {
         const std::ptrdiff_t letti = leggi(sorgente, vuotati, std::min(restano, sizeof vuotati));
+        if (letti == ripreso) {
+            DopoLoStop(*this);
+            restano = in_attesa(sorgente);
+            continue;
+        }
         if (letti <= 0) {
             return restano;
         }

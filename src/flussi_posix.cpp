@@ -43,15 +43,29 @@ ripresa Ripreso(const descrittore& d) {
     return d.chiamate->primo_piano(d.fd) == getpgrp() ? ripresa::in_primo_piano : ripresa::sullo_sfondo;
 }
 
+// La pausa tra due letture di un ingresso non bloccante dove poll(2) non
+// dice il primo byte (PollAttendeDiPiu): breve per chi batte, lunga per la CPU.
+constexpr int pausa_lettura_ms = 10;
+
+// Fuori dal modo canonico, con stty min oltre 1 e stty time 0, poll(2) dice
+// pronto solo quando attendono VMIN byte, mentre una lettura di un byte
+// torna appena ce n'è uno: lì si attende leggendo, con SIGCONT sbloccato.
+bool PollAttendeDiPiu(const descrittore& d) {
+    return d.modi != nullptr && !d.modi->canonico && d.modi->minimo > 1 && d.modi->tempo == 0;
+}
+
 // Dopo EAGAIN attende che `fd` sia pronto per `evento`; false se l'attesa
-// non riesce. Una ripresa interrompe l'attesa come se fosse pronto.
+// non riesce. Una ripresa interrompe l'attesa come se fosse pronto. Dove
+// poll(2) attende VMIN byte, un byte solo non lo sveglierebbe: si attende a
+// pause brevi, e dopo ognuna si prova di nuovo a leggere.
 bool AttendiPronto(const descrittore& d, short evento) {
+    const int pausa = evento == POLLIN && PollAttendeDiPiu(d) ? pausa_lettura_ms : -1;
     pollfd p{d.fd, evento, 0};
     int pronti = 0;
     do {
-        pronti = d.chiamate->attendi(&p, 1, -1);
+        pronti = d.chiamate->attendi(&p, 1, pausa);
     } while (pronti < 0 && errno == EINTR && !RipresaInSospeso(d));
-    return pronti > 0 || RipresaInSospeso(d);
+    return pronti >= 0 || RipresaInSospeso(d);
 }
 
 bool NonPronto() {
@@ -106,13 +120,6 @@ bool Elaborato(int fd) {
     }
     const auto elaborazione = static_cast<tcflag_t>(OPOST | ONLCR);
     return (modi.c_oflag & elaborazione) == elaborazione;
-}
-
-// Fuori dal modo canonico, con stty min oltre 1 e stty time 0, poll(2) dice
-// pronto solo quando attendono VMIN byte, mentre una lettura di un byte
-// torna appena ce n'è uno: lì si attende leggendo, con SIGCONT sbloccato.
-bool PollAttendeDiPiu(const descrittore& d) {
-    return d.modi != nullptr && !d.modi->canonico && d.modi->minimo > 1 && d.modi->tempo == 0;
 }
 
 // Fuori dal modo canonico una lettura di 0 byte da un terminale non è la

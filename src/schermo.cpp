@@ -92,6 +92,9 @@ void DopoLaCoda(schermo& s, std::size_t in_attesa) {
 
 void DopoLaRipresa(schermo& s) {
     s.dove = cursore::al_margine;
+    // Ctrl-Z ha svuotato la coda dell'ingresso (senza noflsh): nulla di
+    // ciò che attendeva all'ultima uscita si leggerà.
+    s.gia_mostrati = 0;
 }
 
 namespace {

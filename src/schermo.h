@@ -81,7 +81,8 @@ struct domanda_aperta {
     // I byte letti della voce che non è ancora finita.
     std::string in_lettura;
     // Qualcosa di ciò che se ne è letto si è battuto senza eco: lo schermo
-    // non l'ha mostrato, e non lo mostra il ridisegno.
+    // non l'ha mostrato, e non lo mostra il ridisegno. Resta per la domanda
+    // seguente: una lettura può dare anche parte della sua risposta.
     bool nascosta = false;
 };
 

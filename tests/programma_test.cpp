@@ -667,7 +667,9 @@ void LeggiFinoAllaFine(pid_t pid, int terminale, std::string& schermo) {
 // del figlio, che altrimenti, se ha già chiuso i suoi descrittori del
 // terminale (l'uscita dopo il risultato), riceverebbe SIGHUP.
 int Recita(const scena& sc, std::string& schermo) {
-    in_anticipo_figlio = sc.in_anticipo.size();
+    // Un Ctrl-D consegna ciò che lo precede, e lui non resta in coda.
+    in_anticipo_figlio = sc.in_anticipo.size() -
+                         static_cast<std::size_t>(std::count(sc.in_anticipo.begin(), sc.in_anticipo.end(), '\x04'));
     resto_figlio = sc.resto;
     conta_dopo_figlio = sc.conta_dopo_ms;
     int pronto[2];
@@ -969,6 +971,17 @@ TEST(Programma, IlMargineDelTerminale) {
          .prepara = [] { MinimoETempo(5, 0); },
          .passi = UnTastoAllaVolta({{prima, "1 1 2O16\r"}}),
          .schermo = prima + "1 1 2O16\r\n" + anno},
+        // Dopo EAGAIN poll(2) attenderebbe 5 byte, e gli ultimi non arrivano.
+        {.nome = "stty min 5 e l'ingresso non bloccante, un tasto alla volta",
+         .prepara =
+             [] {
+                 MinimoETempo(5, 0);
+                 if (fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK) != 0) {
+                     _exit(126);
+                 }
+             },
+         .passi = UnTastoAllaVolta({{prima, "1 1 2O16\r"}}),
+         .schermo = prima + "1 1 2O16\r\n" + anno},
         // Una lettura che non trova nulla dà 0 byte, e la fine non è.
         {.nome = "stty min 0 e l'uscita altrove: si attende ciò che si batte",
          .prepara =
@@ -1010,6 +1023,15 @@ TEST(Programma, IlMargineDelTerminale) {
          .prepara = [] { Modi(ICANON, 0, 0); },
          .passi = {{prima, "1 1 2016 1"}, {prima + "1 1 2016 1\r\n" + seconda, " 1 2017\r"}},
          .schermo = prima + "1 1 2016 1\r\n" + seconda + " 1 2017\r\nGiorni di differenza = 366\r\n",
+         .stato = 0},
+        // Senza icrnl in modo canonico un \r non chiude la riga: il testo
+        // consegnato da Ctrl-D dopo di lui lascia il cursore dopo di sé.
+        {.nome = "senza icrnl, un \\r e testi consegnati da Ctrl-D",
+         .prepara = [] { Modi(0, 0, ICRNL); },
+         .in_anticipo = "1 1 2016\r\x04"
+                        "1 1 \x04",
+         .passi = {{seconda, "2017\n"}},
+         .schermo = "1 1 2016^M1 1 \r\n" + prima + seconda + "2017\r\nGiorni di differenza = 366\r\n",
          .stato = 0},
         {.nome = "sei numeri su una riga",
          .passi = {{prima, "1 1 2016 1 1 2017\n"}},

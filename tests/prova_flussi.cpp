@@ -231,6 +231,9 @@ void Stop(const sigset_t* maschera) {
     p.fini = 0;
     p.battuti -= static_cast<std::size_t>(
         std::count_if(p.t.coda.begin(), p.t.coda.end(), [](byte_in_coda b) { return !b.chiude || b.b != '\0'; }));
+    // Ciò che si batte di nuovo dopo uno stop che segue il risultato si batte
+    // dopo di lui.
+    p.battuti_al_risultato = std::min(p.battuti_al_risultato, p.battuti);
     (void)Batti(p.t, tasto_stop);
     p.t.schermo += "\r\n[1]+  Fermato  giorni\r\n$ fg\r\ngiorni\r\n";
     Segui(false);
@@ -703,7 +706,12 @@ std::string ProvaPosix(copione& c) {
     if (!p.difetto.empty() && !eco_ignota) {
         return p.difetto + confronto;
     }
-    const std::size_t righe_d_errore = p.consegne[2].size();
+    // Dopo la risposta lo standard error può portare solo il margine, dopo
+    // l'eco di un Invio che non va a capo: non è una riga d'errore.
+    const auto righe_d_errore =
+        static_cast<std::size_t>(std::count_if(p.consegne[2].begin(), p.consegne[2].end(), [](const std::string& sola) {
+            return sola != "\n" && sola != "\r\n" && sola != "\r";
+        }));
     switch (p.fatto) {
         case guasto::nessuno:
             if (visto.stato != atteso.stato || visto.uscita != atteso.uscita || visto.errori != atteso.errori) {
@@ -740,6 +748,11 @@ std::string ProvaPosix(copione& c) {
             return "";
         }
         case guasto::errori:
+            // Dopo la risposta lo standard error porta solo il margine, e
+            // se non riesce lo stato resta quello della risposta.
+            if (atteso.stato == 0 && visto.stato == 0 && righe_d_errore == 0 && visto.uscita == atteso.uscita) {
+                return "";
+            }
             if (visto.stato != 1 || atteso.stato != 1 || visto.uscita != atteso.uscita) {
                 return "dopo un guasto degli errori" + confronto;
             }

@@ -119,6 +119,11 @@ CASI = [
          shell=["stty -icanon"], dopo_fg=PRIMA,
          tasti=["1 1 2016 ", SECONDA, "1 1 2017 ", Attesa(FINE[0]), "echo OGGI", "Enter"],
          attese=[PRIMA + " 1 1 2016", SECONDA + " 1 1 2017", FINE[0], "echo OGGI", PROMPT]),
+    # Uno stop dopo il risultato, sulla riga della sesta voce: dopo fg il
+    # programma ne legge il resto fino all'Invio, e nulla si ridisegna.
+    dict(nome="stop sulla riga della sesta voce", avvio="stty -icanon; {giorni}", shell_escluse=["dash"],
+         domanda=False, prima=[Attesa(PRIMA), "1 1 2016 ", SECONDA, "1 1 2017 ", Attesa(FINE[0]), "echo OG"],
+         attesa="echo OG", shell=[], dopo_fg="giorni", tasti=["GI", "Enter"], attese=[None, "GI", PROMPT]),
     # Senza elaborazione dell'uscita dopo lo stop l'Invio scende senza
     # tornare alla prima colonna: la riga d'errore comincia lo stesso al
     # margine.
