@@ -56,6 +56,7 @@ ERRORI_DEL_MANUALE = [
 ]
 
 guasti = []
+senza_terminale = []  # perché un dialogo al terminale non si è provato
 
 
 def guasto(testo):
@@ -151,6 +152,9 @@ def confronta_dialogo(giorni, righe, dove):
         schermo, stato = dialogo_al_terminale(giorni, passi)
     except TimeoutError as e:
         guasto(f"{dove}: {e}")
+        return
+    except OSError as e:  # una radice di compilazione senza /dev/pts
+        senza_terminale.append(f"nessun pseudo-terminale ({e.strerror or e}): i dialoghi al terminale non sono provati")
         return
     if schermo != atteso or stato != 0:
         guasto(f"{dove}: sul terminale {schermo!r} (stato {stato}), il documento {atteso!r}")
@@ -284,7 +288,12 @@ def principale(argomenti):
     else:
         print(__doc__)
         return 2
-    return 1 if guasti else stato
+    if guasti:
+        return 1
+    if senza_terminale:
+        print(senza_terminale[0])
+        return 77
+    return stato
 
 
 if __name__ == "__main__":
