@@ -317,10 +317,10 @@ std::string DalPadrone(const terminale_vero& v, std::size_t attesi) {
 // Una lettura vera di `capienza` byte: ciò che dà, e se attende ancora dopo
 // mezzo secondo (un VTIME delle scene è più breve).
 lettura_finta LeggiVero(const terminale_vero& v, std::size_t capienza) {
-    struct sigaction azione {};
+    struct sigaction azione = {};
     azione.sa_handler = Sveglia;
     sigemptyset(&azione.sa_mask);
-    struct sigaction prima {};
+    struct sigaction prima = {};
     (void)sigaction(SIGALRM, &azione, &prima);
     sveglia = 0;
     itimerval tempo{{0, 0}, {0, 500000}};
