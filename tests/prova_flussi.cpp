@@ -407,7 +407,8 @@ int Attendi(pollfd* descrittori, int millisecondi) {
     }
     if (fd == 0 && p.da_terminale && p.fatto != guasto::lettura) {
         const bool pronto = p.t.chiuso || AttendiIngresso(millisecondi) > 0;
-        descrittori[0].revents = static_cast<short>(p.t.chiuso ? POLLIN | POLLHUP : (pronto ? POLLIN : 0));
+        const int pronti = pronto ? POLLIN : 0;
+        descrittori[0].revents = static_cast<short>(p.t.chiuso ? (POLLIN | POLLHUP) : pronti);
         return pronto ? 1 : 0;
     }
     descrittori[0].revents = descrittori[0].events;
