@@ -112,12 +112,12 @@ TEST(Contratto, RifiutaUnaRigaCheIlTerminaleInterpreterebbe) {
         {"\U000e0100", "carattere invisibile"},
         {std::string(400, 'a'), ""},  // troppo lunga: il motivo dice di quanti byte
     };
-    for (auto c : casi) {
+    for (const auto& c : casi) {
         const std::string lunga = "riga di " + std::to_string(intero.size() + c.ingresso.size() + 3) + " byte";
-        c.motivo = *c.motivo == '\0' ? lunga.c_str() : c.motivo;
+        const char* motivo = *c.motivo == '\0' ? lunga.c_str() : c.motivo;
         const std::string riga = intero + c.ingresso + "»\n";
         const std::string difetto = ConfrontaConModello(c.ingresso, 1, prima, riga);
-        EXPECT_NE(difetto.find(c.motivo), std::string::npos)
+        EXPECT_NE(difetto.find(motivo), std::string::npos)
             << testing::PrintToString(c.ingresso) << ": " << testing::PrintToString(difetto);
     }
 }

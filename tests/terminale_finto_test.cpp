@@ -266,7 +266,7 @@ bool Apri(terminale_vero& v) {
     return false;
 }
 
-void Chiudi(terminale_vero& v) {
+void Chiudi(const terminale_vero& v) {
     if (v.primo_piano > 0) {
         (void)kill(v.primo_piano, SIGKILL);
     }
