@@ -51,9 +51,10 @@ int DialogoSu(const flussi_standard& flussi) {
         // Senza icrnl l'eco di quell'Invio (^M) non va a capo: la shell
         // riprende al margine. Lo porta lo standard error, perché l'uscita è
         // già chiusa; non ChiudiLaRiga, che leggerebbe la riga seguente, della
-        // shell.
-        if (sbagli.sullo_schermo != nullptr && !Margine(*sbagli.sullo_schermo).empty()) {
-            (void)sbagli.scrivi(sbagli.destinazione, Margine(*sbagli.sullo_schermo));
+        // shell. Se non si scrive, non c'è dove dirlo: resta lo stato.
+        if (sbagli.sullo_schermo != nullptr && !Margine(*sbagli.sullo_schermo).empty() &&
+            sbagli.scrivi(sbagli.destinazione, Margine(*sbagli.sullo_schermo)) < 0) {
+            return 1;
         }
         return stato;
     }

@@ -46,6 +46,7 @@ struct copione {
     std::size_t attese_fatte = 0;
     short evento = 0;  // l'evento dell'ultima attesa
     int chiusi = -1;   // il descrittore chiuso
+    int guasto = -1;   // il descrittore su cui ogni scrittura non riesce (EIO)
 };
 copione finto;
 
@@ -75,6 +76,9 @@ constexpr chiamate_posix finte{
         return static_cast<ssize_t>(n);
     },
     [](int fd, const void* dati, std::size_t quanti) -> ssize_t {
+        if (fd == finto.guasto) {
+            return Esito(-EIO);
+        }
         const int esito = Prossimo(finto.scritture, finto.scritte, static_cast<int>(quanti));
         if (esito <= 0) {
             return Esito(esito);
@@ -248,6 +252,45 @@ TEST(FlussiPosix, ChiusuraDellUscita) {
         EXPECT_EQ(finto.uscite[1], "Prima data (gg mm aaaa): Seconda data (gg mm aaaa): Giorni di differenza = 366\n");
         EXPECT_EQ(finto.uscite[2], c.errori) << c.chiusura;
         EXPECT_EQ(finto.chiusi, 1);
+    }
+}
+
+// Sullo schermo in modo raw il resto della riga della sesta voce è del
+// programma; l'eco del suo Invio (^M) non va a capo, e lo standard error
+// porta la shell al margine. Anche quella è una scrittura: se non riesce lo
+// stato è 1, e non c'è dove dirlo.
+TEST(FlussiPosix, IlMargineDopoIlRisultato) {
+    const struct {
+        int guasto;
+        int stato;
+        std::string errori;
+    } casi[] = {
+        {-1, 0, "\r\n"},
+        {2, 1, ""},
+    };
+    for (const auto& c : casi) {
+        finto = {};
+        finto.ingresso = "1 1 2016 1 1 2017 x\r";
+        finto.letture.assign(finto.ingresso.size(), 1);
+        finto.guasto = c.guasto;
+        descrittori_standard d{};
+        const flussi_sullo_schermo visti{.c_e = true,
+                                         .errori = true,
+                                         .ingresso = true,
+                                         .uscita = true,
+                                         .terminale = true,
+                                         .modi = {.elaborato = false, .canonico = false}};
+        flussi_standard flussi = FlussiPosix(d, visti, &finte);
+        // Le attese sono quelle finte, non ppoll sul descrittore 0 del processo.
+        d.ingresso.alla_ripresa = false;
+        flussi.restituisci = nullptr;
+        flussi.scarta_ingresso = nullptr;
+        EXPECT_EQ(DialogoSu(flussi), c.stato) << c.guasto;
+        // Ogni domanda dopo la riga battuta comincia al margine.
+        EXPECT_EQ(finto.uscite[1],
+                  "Prima data (gg mm aaaa): \r\nSeconda data (gg mm aaaa): \r\nGiorni di differenza = 366\r\n");
+        EXPECT_EQ(finto.uscite[2], c.errori) << c.guasto;
+        EXPECT_EQ(finto.dati, finto.ingresso.size()) << "il resto della riga, fino al suo Invio, è del programma";
     }
 }
 

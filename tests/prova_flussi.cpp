@@ -749,12 +749,10 @@ std::string ProvaPosix(copione& c) {
             return "";
         }
         case guasto::errori:
-            // Dopo la risposta lo standard error porta solo il margine, e
-            // se non riesce lo stato resta quello della risposta.
-            if (atteso.stato == 0 && visto.stato == 0 && righe_d_errore == 0 && visto.uscita == atteso.uscita) {
-                return "";
-            }
-            if (visto.stato != 1 || atteso.stato != 1 || visto.uscita != atteso.uscita) {
+            // Dopo la risposta lo standard error porta solo il margine: se
+            // non riesce, come ogni scrittura, lo stato è 1, e la risposta
+            // resta intera.
+            if (visto.stato != 1 || visto.uscita != atteso.uscita) {
                 return "dopo un guasto degli errori" + confronto;
             }
             return "";
