@@ -174,13 +174,21 @@ def tasti(socket, *sequenza):
         tmux(socket, "send-keys", "-t", "prova", *([] if speciale else ["-l"]), t)
 
 
+def avvia_la_shell(cartella, nome_shell):
+    """Un server tmux proprio, sul socket che restituisce, in `cartella`:
+    la sessione «prova» con la shell interattiva `nome_shell`, in un
+    ambiente vuoto e con il prompt PROMPT."""
+    socket = os.path.join(cartella, "tmux")
+    # Senza HISTFILE la shell non salva la cronologia quando il server si chiude.
+    shell = (f"env -i HOME={shlex.quote(cartella)} HISTFILE= PATH=/usr/bin:/bin TERM=screen LC_ALL=C.UTF-8 "
+             f"PS1='{PROMPT} ' PROMPT='{PROMPT} ' {SHELL[nome_shell]}")
+    tmux(socket, "-u", "new-session", "-d", "-s", "prova", "-x", "200", "-y", "30", shell)
+    return socket
+
+
 def prova(giorni, caso, nome_shell):
     with tempfile.TemporaryDirectory(prefix="giorni-ripresa-") as cartella:
-        socket = os.path.join(cartella, "tmux")
-        # Senza HISTFILE la shell non salva la cronologia quando il server si chiude.
-        shell = (f"env -i HOME={shlex.quote(cartella)} HISTFILE= PATH=/usr/bin:/bin TERM=screen LC_ALL=C.UTF-8 "
-                 f"PS1='{PROMPT} ' PROMPT='{PROMPT} ' {SHELL[nome_shell]}")
-        tmux(socket, "-u", "new-session", "-d", "-s", "prova", "-x", "200", "-y", "30", shell)
+        socket = avvia_la_shell(cartella, nome_shell)
         try:
             attendi(socket, lambda r: r[-1:] == [PROMPT], "il prompt della shell")
             # Un percorso breve: zsh dopo fg mostra del comando solo i primi
@@ -223,10 +231,7 @@ def su_un_altro_terminale(giorni, nome_shell):
     ferma. Sull'altro terminale (una seconda finestra di tmux, tenuta da
     sleep) si battono le date e si legge la risposta."""
     with tempfile.TemporaryDirectory(prefix="giorni-ripresa-") as cartella:
-        socket = os.path.join(cartella, "tmux")
-        shell = (f"env -i HOME={shlex.quote(cartella)} HISTFILE= PATH=/usr/bin:/bin TERM=screen LC_ALL=C.UTF-8 "
-                 f"PS1='{PROMPT} ' PROMPT='{PROMPT} ' {SHELL[nome_shell]}")
-        tmux(socket, "-u", "new-session", "-d", "-s", "prova", "-x", "200", "-y", "30", shell)
+        socket = avvia_la_shell(cartella, nome_shell)
         try:
             tmux(socket, "new-window", "-d", "-t", "prova:1", "sleep 600")
             altro = tmux(socket, "display-message", "-p", "-t", "prova:1", "#{pane_tty}").strip()
