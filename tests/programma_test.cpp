@@ -124,6 +124,53 @@ std::string LeggiTutto(int fd) {
     return letto;
 }
 
+// Il testo di un file di /proc, o vuoto se non si legge.
+std::string DaProc(const std::string& percorso) {
+    const int fd = open(percorso.c_str(), O_RDONLY);
+    if (fd < 0) {
+        return "";
+    }
+    std::string letto = LeggiTutto(fd);
+    close(fd);
+    return letto;
+}
+
+// Attende al più `attesa_ms` che il programma, il processo `pid` o un suo
+// figlio dopo exec, attenda in poll(2): ciò che arriva dopo arriva mentre
+// attende, per quanto la macchina sia carica. false se non vi arriva, o se
+// è già finito.
+bool AttendeIlProgramma(pid_t pid) {
+    char questo[4096] = {};
+    if (readlink("/proc/self/exe", questo, sizeof questo - 1) < 0) {
+        return false;
+    }
+    const auto eseguito = [&](const std::string& p) {
+        char suo[4096] = {};
+        return readlink(("/proc/" + p + "/exe").c_str(), suo, sizeof suo - 1) > 0 && std::string_view(suo) != questo;
+    };
+    // poll e ppoll attendono in do_sys_poll (un tempo poll_schedule_timeout).
+    // Non una lettura che attende con stty time: ciò che arriva durante
+    // lei non proverebbe che cosa fa il programma dopo 0 byte.
+    const auto in_attesa = [](const std::string& p) {
+        return DaProc("/proc/" + p + "/wchan").find("poll") != std::string::npos;
+    };
+    for (int atteso = 0; atteso < attesa_ms; ++atteso) {
+        const std::string p = std::to_string(pid);
+        std::istringstream figli(DaProc("/proc/" + p + "/task/" + p + "/children"));
+        std::vector<std::string> processi{p};
+        for (std::string f; figli >> f;) {
+            processi.push_back(f);
+        }
+        for (const std::string& c : processi) {
+            if (eseguito(c) && in_attesa(c)) {
+                return true;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 // Un programma che esce prima di leggere tutto (per esempio perché non può
 // scrivere) chiude la pipe: il resto dell'ingresso non gli serve, e ciò che
 // ha scritto dice il resto.
@@ -520,11 +567,12 @@ TEST(Programma, IngressoNonBloccante) {
     const processo p = AvviaConPipe({}, nullptr, true);
     ASSERT_GE(p.pid, 0);
     std::string letto;
+    // Ogni data arriva quando il programma già attende su un ingresso vuoto.
     ASSERT_TRUE(AttendiOTermina(p.pid, p.uscita, letto, prima_domanda)) << letto;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // il programma è già in attesa su un ingresso vuoto
+    EXPECT_TRUE(AttendeIlProgramma(p.pid));
     ScriviTutto(p.ingresso, "1 1 2016\n");
     ASSERT_TRUE(AttendiOTermina(p.pid, p.uscita, letto, seconda_domanda)) << letto;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(AttendeIlProgramma(p.pid));
     ScriviTutto(p.ingresso, "1 1 2017\n");
     close(p.ingresso);
     letto += LeggiTutto(p.uscita);
@@ -559,7 +607,7 @@ TEST(Programma, UscitaNonBloccantePiena) {
     close(errori[1]);
     ScriviTutto(ingresso[1], "1 1 2016 1 1 2017\n");
     close(ingresso[1]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // il programma trova la pipe piena
+    EXPECT_TRUE(AttendeIlProgramma(pid)) << "il programma trova la pipe piena e attende";
     const std::string letto = LeggiTutto(uscita[0]);
     const std::string sbagli = LeggiTutto(errori[0]);
     close(uscita[0]);
@@ -581,10 +629,11 @@ struct scena {
     std::string in_anticipo{};
     void (*dopo_la_coda)() = nullptr;
     std::vector<std::pair<std::string, std::string>> passi{};  // attende il primo testo, poi batte il secondo
-    // In ogni passo, tra il testo atteso e i tasti: il programma, che non
-    // scrive nulla sullo schermo, è già in attesa; o il pezzo di un testo
-    // incollato arriva dopo ciò che il programma ha già fatto.
-    int pausa_ms = 0;
+    // In ogni passo i tasti arrivano quando, dopo il testo atteso, il
+    // programma attende (AttendeIlProgramma): anche se non scrive nulla
+    // sullo schermo; o il pezzo di un testo incollato arriva dopo ciò che il
+    // programma ha già fatto.
+    bool mentre_attende = false;
     bool resto = false;
     // Dopo la fine del programma, prima di contare il resto: ciò che arriva
     // ancora, come i pezzi di un testo incollato, va a chi legge dopo.
@@ -718,7 +767,13 @@ int Recita(const scena& sc, std::string& schermo) {
             close(terminale);
             return -1;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(sc.pausa_ms));
+        if (sc.mentre_attende && !AttendeIlProgramma(pid)) {
+            ADD_FAILURE() << sc.nome << ": dopo " << testing::PrintToString(atteso) << " il programma non attende";
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            close(terminale);
+            return -1;
+        }
         ScriviTutto(terminale, tasti);
     }
     LeggiFinoAllaFine(pid, terminale, schermo);
@@ -990,7 +1045,7 @@ TEST(Programma, IlMargineDelTerminale) {
                  Apri(1, "/dev/null", O_WRONLY);
              },
          .passi = {{"", "1 1 2O16\r"}},
-         .pausa_ms = 300,
+         .mentre_attende = true,
          .schermo = "1 1 2O16\r\n" + anno},
         {.nome = "stty min 0 time 1, l'uscita e gli errori altrove: si attende ciò che si batte",
          .prepara =
@@ -1000,7 +1055,7 @@ TEST(Programma, IlMargineDelTerminale) {
                  Apri(2, "/dev/null", O_WRONLY);
              },
          .passi = {{"", "1 1 2016 1 1 2017\r"}},
-         .pausa_ms = 300,
+         .mentre_attende = true,
          .schermo = "1 1 2016 1 1 2017\r\n",
          .stato = 0},
         {.nome = "senza modo canonico, l'Invio e un errore",
@@ -1171,7 +1226,7 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
         {.nome = "errore, poi un testo incollato che arriva a pezzi",
          .prepara = [] { Modi(ECHO, 0, 0); },
          .passi = {{prima, "x\r"}, {"«x»\r\n", "echo PWN\recho PWN\r"}},
-         .pausa_ms = 30,
+         .mentre_attende = true,
          .resto = true,
          .conta_dopo_ms = 100,
          .schermo = prima + "\r\n" + RigaDi("x", "\r\n") + "in coda: 0\r\n"},
@@ -1179,7 +1234,7 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
         {.nome = "errore, poi una riga battuta a metà",
          .prepara = [] { Modi(ECHO, 0, 0); },
          .passi = {{prima, "x\r"}, {"«x»\r\n", "echo MEZZA"}},
-         .pausa_ms = 30,
+         .mentre_attende = true,
          .resto = true,
          .schermo = prima + "\r\n" + RigaDi("x", "\r\n") + "in coda: 0\r\n"},
         {.nome = "risultato senza modo canonico: le righe seguenti restano alla shell",
