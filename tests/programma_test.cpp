@@ -135,6 +135,17 @@ std::string DaProc(const std::string& percorso) {
     return letto;
 }
 
+// Senza /proc (wchan) non si vede quando il programma attende: la prova,
+// che ordina i suoi eventi su questo, risulta saltata e dice perché. Una
+// macro, perché GTEST_SKIP esce dal corpo della prova.
+#define SALTA_SENZA_PROC()                                                                      \
+    do {                                                                                        \
+        if (access("/proc/self/wchan", R_OK) != 0) {                                            \
+            GTEST_SKIP() << "/proc/self/wchan non si legge (" << std::strerror(errno)           \
+                         << "): non si vede quando il programma attende, e la prova non si fa"; \
+        }                                                                                       \
+    } while (false)
+
 // Attende al più `attesa_ms` che il programma, il processo `pid` o un suo
 // figlio dopo exec, attenda in poll(2): ciò che arriva dopo arriva mentre
 // attende, per quanto la macchina sia carica. false se non vi arriva, o se
@@ -564,6 +575,7 @@ TEST(Programma, LimiteDellaDimensioneDeiFile) {
 // chi l'ha lasciato così): il programma attende i dati che arrivano più
 // tardi, come con un descrittore bloccante.
 TEST(Programma, IngressoNonBloccante) {
+    SALTA_SENZA_PROC();
     const processo p = AvviaConPipe({}, nullptr, true);
     ASSERT_GE(p.pid, 0);
     std::string letto;
@@ -587,6 +599,7 @@ TEST(Programma, IngressoNonBloccante) {
 // L'uscita è una pipe non bloccante già piena quando il programma parte: il
 // programma attende che si svuoti, e nessun byte si perde.
 TEST(Programma, UscitaNonBloccantePiena) {
+    SALTA_SENZA_PROC();
     int uscita[2];
     ASSERT_EQ(pipe(uscita), 0);
     ASSERT_EQ(fcntl(uscita[1], F_SETFL, fcntl(uscita[1], F_GETFL) | O_NONBLOCK), 0);
@@ -878,6 +891,7 @@ void ErroriSuUnAltroTerminale() {
 //   se un Ctrl-D l'ha consegnato senza Invio.
 TEST(Programma, IlMargineDelTerminale) {
     SALTA_SENZA_PSEUDOTERMINALE();
+    SALTA_SENZA_PROC();
     const std::string prima(prima_domanda);
     const std::string seconda(seconda_domanda);
     const std::string anno = RigaDi("1 1 2O16", "\r\n");
@@ -1155,6 +1169,7 @@ TEST(Programma, ErroriSuUnAltroTerminaleSenzaControllo) {
 // bash legge la sua riga). Da una pipe nulla si scarta.
 TEST(Programma, DopoUnErroreNullaVaAllaShell) {
     SALTA_SENZA_PSEUDOTERMINALE();
+    SALTA_SENZA_PROC();
     const std::string prima(prima_domanda);
     const std::string seconda(seconda_domanda);
     RecitaTutte({
