@@ -1235,7 +1235,6 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
          .schermo = prima + "1 1 2016 \r\n" + seconda + "1 1 2017 \r\nGiorni di differenza = 366\r\necho OGGI^M\r\n" +
                     "in coda: 0\n",
          .stato = 0},
-        // Incollato dopo l'errore, a pezzi: arriva dopo il primo scarto.
         // Incollato dopo l'errore, a pezzi: il pezzo arriva dopo il primo
         // scarto. Senza eco, che di ciò che si scarta può venire o no.
         {.nome = "errore, poi un testo incollato che arriva a pezzi",
