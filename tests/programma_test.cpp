@@ -167,7 +167,9 @@ bool AttendeIlProgramma(pid_t pid) {
     };
     for (int atteso = 0; atteso < attesa_ms; ++atteso) {
         const std::string p = std::to_string(pid);
-        std::istringstream figli(DaProc("/proc/" + p + "/task/" + p + "/children"));
+        std::string elenco = "/proc/" + p + "/task/";
+        elenco += p + "/children";
+        std::istringstream figli(DaProc(elenco));
         std::vector<std::string> processi{p};
         for (std::string f; figli >> f;) {
             processi.push_back(f);
