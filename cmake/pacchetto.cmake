@@ -69,11 +69,14 @@ endif()
 # loro copyright, e il testo della licenza è in LICENSES/. Ogni pacchetto li
 # porta accanto a quelli del programma, anche collegato dinamicamente.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/invisibili.inc)
+# Righe che le cercano, non le dichiarano: reuse non le legge.
+# REUSE-IgnoreStart
 file(STRINGS ${PROJECT_SOURCE_DIR}/src/invisibili.inc GIORNI_RIGHE_SPDX REGEX "^// SPDX-")
 string(REGEX MATCH "SPDX-License-Identifier: MIT AND ([^;]+)" GIORNI_RIGA "${GIORNI_RIGHE_SPDX}")
 set(GIORNI_LICENZA_UNICODE "${CMAKE_MATCH_1}")
 string(REGEX MATCH "SPDX-FileCopyrightText: ([^;]*Unicode[^;]*)" GIORNI_RIGA "${GIORNI_RIGHE_SPDX}")
 set(GIORNI_COPYRIGHT_UNICODE "${CMAKE_MATCH_1}")
+# REUSE-IgnoreEnd
 set(GIORNI_TESTO_UNICODE ${PROJECT_SOURCE_DIR}/LICENSES/${GIORNI_LICENZA_UNICODE}.txt)
 
 if(WIN32)
