@@ -64,10 +64,25 @@ if(GIORNI_STATIC AND GIORNI_STATICO_POSSIBILE)
 elseif(GIORNI_AVVISI_OBBLIGATORI)
   message(FATAL_ERROR "GIORNI_AVVISI_OBBLIGATORI vale per un programma collegato staticamente")
 endif()
+# I dati di Unicode nel programma: la tabella che strumenti/invisibili.py ne
+# scrive, src/invisibili.inc, dice nelle sue righe SPDX la loro licenza e il
+# loro copyright, e il testo della licenza è in LICENSES/. Ogni pacchetto li
+# porta accanto a quelli del programma, anche collegato dinamicamente.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/invisibili.inc)
+# Righe che le cercano, non le dichiarano: reuse non le legge.
+# REUSE-IgnoreStart
+file(STRINGS ${PROJECT_SOURCE_DIR}/src/invisibili.inc GIORNI_RIGHE_SPDX REGEX "^// SPDX-")
+string(REGEX MATCH "SPDX-License-Identifier: MIT AND ([^;]+)" GIORNI_RIGA "${GIORNI_RIGHE_SPDX}")
+set(GIORNI_LICENZA_UNICODE "${CMAKE_MATCH_1}")
+string(REGEX MATCH "SPDX-FileCopyrightText: ([^;]*Unicode[^;]*)" GIORNI_RIGA "${GIORNI_RIGHE_SPDX}")
+set(GIORNI_COPYRIGHT_UNICODE "${CMAKE_MATCH_1}")
+# REUSE-IgnoreEnd
+set(GIORNI_TESTO_UNICODE ${PROJECT_SOURCE_DIR}/LICENSES/${GIORNI_LICENZA_UNICODE}.txt)
+
 if(WIN32)
-  # Un archivio ZIP con il programma, il README e la licenza, tutti in cima.
+  # Un archivio ZIP con il programma, il README e le licenze, tutti in cima.
   install(TARGETS giorni RUNTIME DESTINATION .)
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${GIORNI_TESTO_UNICODE} DESTINATION .)
   # Gli avvisi e i testi interi delle licenze, che su Windows non ci sono.
   foreach(avviso IN LISTS GIORNI_AVVISI GIORNI_TESTI_INTERI)
     get_filename_component(nome ${avviso} NAME)
@@ -97,30 +112,43 @@ else()
   # licenza; l'RPM e Arch in /usr/share/licenses).
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documenti)
   if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
-    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documenti)
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${GIORNI_TESTO_UNICODE} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documenti)
   endif()
 
-  # Licenza e cronologia nel formato di Debian, solo nel .deb.
+  # Licenza e cronologia nel formato di Debian, solo nel .deb: i testi
+  # rientrati di uno spazio, con « .» per ogni riga vuota.
+  function(giorni_rientrato testo variabile)
+    string(STRIP "${testo}" testo)
+    string(REPLACE "\n\n" "\n.\n" testo "${testo}")
+    string(REPLACE "\n" "\n " testo " ${testo}")
+    set(${variabile} "${testo}" PARENT_SCOPE)
+  endfunction()
   file(READ ${PROJECT_SOURCE_DIR}/LICENSE GIORNI_LICENZA)
   string(FIND "${GIORNI_LICENZA}" "Permission" GIORNI_INIZIO)
   string(SUBSTRING "${GIORNI_LICENZA}" ${GIORNI_INIZIO} -1 GIORNI_LICENZA)
-  string(STRIP "${GIORNI_LICENZA}" GIORNI_LICENZA)
-  string(REPLACE "\n\n" "\n.\n" GIORNI_LICENZA "${GIORNI_LICENZA}")
-  string(REPLACE "\n" "\n " GIORNI_LICENZA " ${GIORNI_LICENZA}")
-  # Il programma installato contiene anche ciò che vi è collegato: il suo
-  # paragrafo Files nomina tutte le licenze, e ciascuna ha il suo paragrafo.
-  set(GIORNI_FILE_PROGRAMMA "")
+  giorni_rientrato("${GIORNI_LICENZA}" GIORNI_LICENZA)
+  file(READ ${GIORNI_TESTO_UNICODE} GIORNI_LICENZA_DATI)
+  giorni_rientrato("${GIORNI_LICENZA_DATI}" GIORNI_LICENZA_DATI)
+  # Il programma installato contiene i dati di Unicode e, collegato
+  # staticamente, le librerie: il suo paragrafo Files nomina tutte le
+  # licenze, e ciascuna ha il suo paragrafo.
+  set(GIORNI_LICENZE_PROGRAMMA "Expat and ${GIORNI_LICENZA_UNICODE}")
+  set(GIORNI_TITOLARI_PROGRAMMA "")
+  set(GIORNI_COMMENTO_STATICO "")
   if(GIORNI_LICENZE_SPDX)
-    list(JOIN GIORNI_LICENZE_SPDX " and " GIORNI_LICENZE_PROGRAMMA)
-    set(GIORNI_FILE_PROGRAMMA "
+    list(JOIN GIORNI_LICENZE_SPDX " and " GIORNI_LICENZE_COLLEGATE)
+    string(APPEND GIORNI_LICENZE_PROGRAMMA " and ${GIORNI_LICENZE_COLLEGATE}")
+    set(GIORNI_TITOLARI_PROGRAMMA "\n and the copyright holders that the License paragraphs below name")
+    set(GIORNI_COMMENTO_STATICO " It is statically linked: it contains the\n libraries that the License paragraphs after the ${GIORNI_LICENZA_UNICODE} one\n describe.")
+  endif()
+  set(GIORNI_FILE_PROGRAMMA "
 Files: usr/bin/giorni
 Copyright: 2026 gli autori di giorni
- and the copyright holders that the License paragraphs below name
-License: Expat and ${GIORNI_LICENZE_PROGRAMMA}
-Comment: The program is statically linked: it contains the libraries that
- the License paragraphs after the Expat one describe.
+ ${GIORNI_COPYRIGHT_UNICODE}${GIORNI_TITOLARI_PROGRAMMA}
+License: ${GIORNI_LICENZE_PROGRAMMA}
+Comment: The program contains a table made from the Unicode Character
+ Database, under the licence of its data files.${GIORNI_COMMENTO_STATICO}
 ")
-  endif()
   configure_file(${PROJECT_SOURCE_DIR}/pacchetto/copyright.in copyright @ONLY)
   # La cronologia ha una sola fonte, la voce di questa versione in
   # NOVITA.md, da cui vengono quella di Debian e quella dell'RPM, con la
@@ -161,9 +189,10 @@ giorni: old-fsf-address-in-copyright-file")
   install(FILES ${PROJECT_BINARY_DIR}/lintian-overrides DESTINATION share/lintian/overrides RENAME giorni
     COMPONENT debian EXCLUDE_FROM_ALL)
   # Nel .rpm anche i testi interi: /usr/share/common-licenses c'è solo su Debian.
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${GIORNI_AVVISI} ${GIORNI_TESTI_INTERI} DESTINATION share/licenses/giorni
-    COMPONENT rpm EXCLUDE_FROM_ALL)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${GIORNI_TESTO_UNICODE} ${GIORNI_AVVISI} ${GIORNI_TESTI_INTERI}
+    DESTINATION share/licenses/giorni COMPONENT rpm EXCLUDE_FROM_ALL)
   set(GIORNI_LICENZE_RPM "%license /usr/share/licenses/giorni/LICENSE")
+  string(APPEND GIORNI_LICENZE_RPM ";%license /usr/share/licenses/giorni/${GIORNI_LICENZA_UNICODE}.txt")
   foreach(avviso IN LISTS GIORNI_AVVISI GIORNI_TESTI_INTERI)
     get_filename_component(nome ${avviso} NAME)
     string(APPEND GIORNI_LICENZE_RPM ";%license /usr/share/licenses/giorni/${nome}")
@@ -233,7 +262,7 @@ mostra il valore letto, e lo stato di uscita 1.]=])
 
   set(GIORNI_SITO "https://giorni.example.org/" CACHE STRING "Sito del progetto: URL del .rpm e Homepage del .deb")
   list(JOIN GIORNI_LICENZE_SPDX " AND " GIORNI_LICENZE_INCLUSE)
-  set(CPACK_RPM_PACKAGE_LICENSE "MIT")
+  set(CPACK_RPM_PACKAGE_LICENSE "MIT AND ${GIORNI_LICENZA_UNICODE}")
   if(GIORNI_LICENZE_INCLUSE)
     string(APPEND CPACK_RPM_PACKAGE_LICENSE " AND ${GIORNI_LICENZE_INCLUSE}")
   endif()

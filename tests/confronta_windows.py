@@ -49,7 +49,7 @@ def main():
             atteso = esegui([linux], ingresso, da_file)
             stato, uscita, errori = esegui([wine, exe], ingresso, da_file)
             if b"\n" in uscita.replace(b"\r\n", b"") or b"\n" in errori.replace(b"\r\n", b""):
-                trovato = ("a capo senza \\r",)
+                trovato = ("a capo senza \\r", stato, uscita, errori)
             else:
                 trovato = (stato, uscita.replace(b"\r\n", b"\n"), errori.replace(b"\r\n", b"\n"))
             dove = "file" if da_file else "pipe"

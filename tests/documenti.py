@@ -4,8 +4,8 @@
 """Il README e la pagina di manuale tenuti al programma vero: ogni riga
 della tabella degli errori del README, ogni esempio della pagina di manuale
 e il dialogo del README, eseguiti, devono dare gli stessi byte; i comandi
-di apt-get del README cominciano con apt-get update, dicono come si usa
-sudo, e la guida per chi sviluppa è nominata. Un dialogo
+di apt-get del README cominciano con apt-get update e hanno -y, dicono come
+si usa sudo, e la guida per chi sviluppa è nominata. Un dialogo
 da un terminale si esegue su uno pseudo-terminale, battendo le voci dopo
 ciascuna domanda e Invio (\\r); un comando con una pipe, con sh.
 
@@ -188,11 +188,13 @@ def readme(giorni, sorgenti):
     else:
         confronta_dialogo(giorni, righe[blocco + 1:fine], "README, il dialogo")
     # Su un sistema appena installato gli elenchi dei pacchetti mancano:
-    # ogni apt-get install viene dopo un apt-get update.
+    # ogni apt-get install viene dopo un apt-get update. Senza -y, dove
+    # nessun terminale risponde alla domanda (uno script, un contenitore),
+    # apt-get install si annulla.
     for riga in righe:
         for comando in re.findall(r"`([^`]*apt-get install[^`]*)`", riga):
-            if not comando.startswith("apt-get update && apt-get install "):
-                guasto(f"README: {comando!r} non comincia con apt-get update")
+            if not comando.startswith("apt-get update && apt-get install -y "):
+                guasto(f"README: {comando!r} non comincia con apt-get update && apt-get install -y")
     if not any("`sudo`" in riga and "apt-get" in riga for riga in righe):
         guasto("README: non dice come installare i pacchetti con sudo")
     # La guida per chi sviluppa, nominata com'è nei sorgenti.
