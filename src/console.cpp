@@ -134,6 +134,22 @@ void FinisciLaRiga(console_ingresso& console) {
     }
 }
 
+void ScartaConsole(const console_ingresso& console) {
+    console.chiamate->svuota(console.handle);
+}
+
+void ScartaFinoAllaPausa(const console_ingresso& console) {
+    const chiamate_console& sistema = *console.chiamate;
+    const unsigned long long fine = sistema.adesso() + scarto_massimo_console_ms;
+    sistema.svuota(console.handle);
+    while (sistema.attendi(console.handle, pausa_scarto_console_ms)) {
+        sistema.svuota(console.handle);
+        if (sistema.adesso() > fine) {
+            return;
+        }
+    }
+}
+
 void AttendiInvio(console_ingresso& console, std::ptrdiff_t (*scrivi)(void* uscita, std::string_view dati),
                   void* uscita) {
     if (scrivi(uscita, "Premere Invio per chiudere.") < 0) {

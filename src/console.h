@@ -50,6 +50,13 @@ struct chiamate_console {
     // Un Ctrl-C ha interrotto la lettura: nel sistema termina il processo
     // come il Ctrl-C, con STATUS_CONTROL_C_EXIT, e non ritorna.
     void (*interrotta)();
+    // FlushConsoleInputBuffer: scarta i tasti battuti e non letti.
+    void (*svuota)(void* handle);
+    // Attende al più `millisecondi` che arrivi un tasto (WaitForSingleObject):
+    // true se è arrivato.
+    bool (*attendi)(void* handle, unsigned long millisecondi);
+    // Un orologio che non torna indietro, in millisecondi (GetTickCount64).
+    unsigned long long (*adesso)();
 };
 
 // Una console da cui si legge.
@@ -87,6 +94,19 @@ bool ConsoleSoltantoSua(elenco_processi processi);
 // si batte dopo quell'Invio resta a chi legge dopo. Si ferma alla fine
 // dell'ingresso o a un guasto.
 void FinisciLaRiga(console_ingresso& console);
+
+// Ciò che si è battuto sulla console e non è stato letto non va a chi legge
+// dopo. Il sistema scarta i tasti, non il resto di una riga che la console
+// ha già dato in parte: quello lo legge FinisciLaRiga, prima.
+void ScartaConsole(const console_ingresso& console);
+
+// Dopo un errore, come su un terminale POSIX: scarta ciò che si è battuto e
+// anche ciò che arriva ancora senza una pausa di `pausa_scarto_console_ms`
+// (chi batte la riga seguente subito, un testo incollato che arriva a
+// pezzi), per al più `scarto_massimo_console_ms` più una pausa.
+void ScartaFinoAllaPausa(const console_ingresso& console);
+inline constexpr unsigned long pausa_scarto_console_ms = 200;
+inline constexpr unsigned long long scarto_massimo_console_ms = 3000;
 
 // Chiede con `scrivi` su `uscita` di premere Invio, poi legge dalla console
 // finché non arriva un Invio o la fine dell'ingresso, anche se il dialogo

@@ -71,11 +71,12 @@ constexpr chiamate_console della_console{
     },
     [] { return static_cast<unsigned long>(GetLastError()); },
     [] { ExitProcess(STATUS_CONTROL_C_EXIT); },
+    [](void* handle) { (void)FlushConsoleInputBuffer(handle); },
+    [](void* handle, unsigned long millisecondi) {
+        return WaitForSingleObject(handle, millisecondi) == WAIT_OBJECT_0;
+    },
+    [] { return static_cast<unsigned long long>(GetTickCount64()); },
 };
-
-void ScartaConsole(const console_ingresso& console) {
-    (void)FlushConsoleInputBuffer(console.handle);
-}
 
 void RestituisciFile(const void* ingresso, std::size_t non_usati) {
     const file_ingresso& f = *static_cast<const file_ingresso*>(ingresso);

@@ -48,11 +48,6 @@ void RestituisciFile(const void* ingresso, std::size_t non_usati);
 // Una chiusura (flussi.h) di un file o di una pipe.
 int ChiudiFile(void* destinazione);
 
-// Ciò che si è battuto sulla console e non è stato letto non va a chi legge
-// dopo. FlushConsoleInputBuffer scarta i tasti, non il resto di una riga che
-// la console ha già dato in parte: quello lo legge FinisciLaRiga, prima.
-void ScartaConsole(const console_ingresso& console);
-
 // `handle` è una console.
 bool Console(void* handle);
 

@@ -55,12 +55,14 @@ int DialogoStandard() {
     }
     // La riga della sesta voce o dell'errore era tutta per il programma,
     // anche oltre il blocco letto: il prompt dei comandi non ne esegue il
-    // resto. Dopo un errore nemmeno le righe battute dopo di lei; in una
-    // console sua, dove nessuno le legge dopo, mai: non chiuderebbero la
-    // finestra al posto dell'Invio.
+    // resto. Dopo un errore nemmeno le righe battute dopo di lei, né ciò che
+    // arriva ancora prima di una pausa; in una console sua, dove nessuno le
+    // legge dopo, mai: non chiuderebbero la finestra al posto dell'Invio.
     FinisciLaRiga(console);
     const bool attende = su_console && ConsoleSoltantoSua(ProcessiDellaConsole);
-    if (stato != 0 || attende) {
+    if (stato != 0) {
+        ScartaFinoAllaPausa(console);
+    } else if (attende) {
         ScartaConsole(console);
     }
     if (attende) {

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "schermo.h"
+#ifndef _WIN32
+#include "flussi_posix.h"
+#endif
 
 namespace {
 
@@ -154,10 +157,33 @@ bool LeggiFinta(void* /*handle*/, wchar_t* larghi, unsigned long capienza, unsig
     return r.riuscita;
 }
 
+// I tasti che arrivano alla console finta, in millisecondi del suo
+// orologio: `attendi` fa passare il tempo fino al primo che non è stato
+// scartato, o per tutta l'attesa; `svuota` scarta quelli già arrivati.
+std::vector<unsigned long long> arrivi;
+std::size_t scartati = 0;
+unsigned long long ora = 0;
+
+bool AttendiFinta(void* /*handle*/, unsigned long millisecondi) {
+    if (scartati < arrivi.size() && arrivi[scartati] <= ora + millisecondi) {
+        ora = std::max(ora, arrivi[scartati]);
+        return true;
+    }
+    ora += millisecondi;
+    return false;
+}
+
 constexpr chiamate_console finte{
     LeggiFinta,
     [] { return ultimo_errore; },
     [] { ++interruzioni; },
+    [](void* /*handle*/) {
+        while (scartati < arrivi.size() && arrivi[scartati] <= ora) {
+            ++scartati;
+        }
+    },
+    AttendiFinta,
+    [] { return ora; },
 };
 
 // Ciò che i prelievi danno fino alla fine o a un guasto, e come finiscono.
@@ -339,5 +365,47 @@ TEST(Console, FinisciLaRiga) {
         EXPECT_EQ(date, c.letture) << c.risposte.front().testo.size();
     }
 }
+
+// Dopo un errore si scarta ciò che è arrivato e ciò che arriva ancora
+// prima di una pausa, come batte chi ha fretta o come arriva un testo
+// incollato; il primo tasto dopo la pausa resta a chi legge dopo. Chi batte
+// senza sosta non tiene il programma oltre il limite.
+TEST(Console, ScartaFinoAllaPausa) {
+    constexpr unsigned long long pausa = pausa_scarto_console_ms;
+    std::vector<unsigned long long> senza_sosta;
+    for (unsigned long long t = 0; t < 10000; t += 100) {
+        senza_sosta.push_back(t);
+    }
+    const struct {
+        std::vector<unsigned long long> arrivi;  // dall'inizio dello scarto
+        std::size_t scartati;
+        unsigned long long durata;
+    } casi[] = {
+        {{}, 0, pausa},
+        {{0, 0}, 2, pausa},
+        {{20}, 1, 20 + pausa},
+        {{20, 100, 100 + pausa - 10}, 3, 100 + pausa - 10 + pausa},
+        {{20, 20 + pausa + 1}, 1, 20 + pausa},
+        {senza_sosta, 32, 3100},  // il primo arrivato oltre scarto_massimo_console_ms
+    };
+    // Un orologio che non parte da 0: il limite conta dall'inizio dello scarto.
+    constexpr unsigned long long inizio = 123456789;
+    for (const auto& c : casi) {
+        arrivi.clear();
+        for (const unsigned long long t : c.arrivi) {
+            arrivi.push_back(inizio + t);
+        }
+        scartati = 0;
+        ora = inizio;
+        ScartaFinoAllaPausa(console_ingresso{.chiamate = &finte});
+        EXPECT_EQ(scartati, c.scartati) << c.arrivi.size();
+        EXPECT_EQ(ora - inizio, c.durata) << c.arrivi.size();
+    }
+}
+
+#ifndef _WIN32
+// La console attende come un terminale POSIX.
+static_assert(pausa_scarto_console_ms == pausa_scarto_ms && scarto_massimo_console_ms == scarto_massimo_ms);
+#endif
 
 }  // namespace

@@ -838,6 +838,10 @@ constexpr chiamate_console console_finte{
     LeggiConsoleFinta,
     [] { return tastiera.errore; },
     [] { ++tastiera.interruzioni; },
+    // Il copione prova la lettura: lo scarto dopo un errore non lo chiama.
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 // I caratteri battuti come la lettura deve darli, contati qui senza il
