@@ -58,18 +58,28 @@ class RigaDi:
         return riga
 
 
+class Incolla:
+    """Un testo incollato tutto insieme (paste-buffer di tmux, che manda
+    ogni a capo come \r): tanto lungo che arriva alla console a pezzi."""
+
+    def __init__(self, testo):
+        self.testo = testo
+
+
 class caso:
     """Ciò che si batte a ogni domanda (Invio è \r, come lo manda la
-    tastiera; Ctrl-Z \x1a, Ctrl-C \x03), le righe attese sullo schermo,
-    dove gira il programma e che cosa si batte quando chiede l'Invio.
+    tastiera; Ctrl-Z \x1a, Ctrl-C \x03) o si incolla, le righe attese sullo
+    schermo, dove gira il programma, che cosa si batte quando chiede l'Invio
+    e che cosa si batte subito dopo l'ultima voce, senza attendere lo
+    schermo (`poi`: millisecondi di attesa e tasti).
     - propria: una console sua, come con un doppio clic;
     - cmd /c: avviato dal prompt dei comandi, che esce con lui;
     - cmd: battuto al prompt dei comandi (`>`), che poi riceve `exit`;
     - pipe: lo standard input è una pipe che non dà nulla;
     - pipe con le date: lo standard input è una pipe che dà due date."""
 
-    def __init__(self, scritte, attese, modo="propria", all_invio="\r"):
-        self.scritte, self.attese, self.modo, self.all_invio = scritte, attese, modo, all_invio
+    def __init__(self, scritte, attese, modo="propria", all_invio="\r", poi=()):
+        self.scritte, self.attese, self.modo, self.all_invio, self.poi = scritte, attese, modo, all_invio, poi
 
 
 CASI = [
@@ -116,6 +126,17 @@ CASI = [
     caso(["1 1 2016 1 1 2017\recho AVANZO\r"],
          [PRIMA + "1 1 2016 1 1 2017", SECONDA + "Giorni di differenza = 366", "", ">echo AVANZO", "AVANZO", "",
           ">exit", "stato 0"], "cmd"),
+    # Come su un terminale, dopo un errore si scarta anche ciò che arriva
+    # ancora prima di una pausa: la riga battuta subito dopo, un testo
+    # incollato che arriva a pezzi. Dopo una risposta giusta la riga battuta
+    # subito resta al prompt dei comandi.
+    *(caso(["1 13 2016\r"], [PRIMA + "1 13 2016", RigaDi("1 13 2016"), "", ">exit", "stato 0"], "cmd",
+           poi=[(ms, "echo PEZZO_1\r")]) for ms in (20, 100)),
+    caso([Incolla("1 13 2016\n" + "".join(f"echo PEZZO_{i}\n" for i in range(2500)))],
+         [PRIMA + "1 13 2016", RigaDi("1 13 2016"), "", ">exit", "stato 0"], "cmd"),
+    caso(["1 1 2016 1 1 2017\r"],
+         [PRIMA + "1 1 2016 1 1 2017", SECONDA + "Giorni di differenza = 366", "", ">echo PEZZO_1", "PEZZO_1", "",
+          ">exit", "stato 0"], "cmd", poi=[(20, "echo PEZZO_1\r")]),
     # Ctrl-C, ovunque giri il programma.
     caso(["\x03"], [PRIMA + CTRL_C]),
     caso(["x\r"], [PRIMA + "x", RigaDi("x"),
@@ -131,7 +152,14 @@ def attendi(socket, condizione, descrizione):
 
 
 def batti(socket, tasti):
-    tmux(socket, "send-keys", "-t", "prova", "-l", tasti)
+    if isinstance(tasti, Incolla):
+        testo = os.path.join(os.path.dirname(socket), "incollato")
+        with open(testo, "w", encoding="utf-8") as f:
+            f.write(tasti.testo)
+        tmux(socket, "load-buffer", "-b", "incollato", testo)
+        tmux(socket, "paste-buffer", "-b", "incollato", "-t", "prova")
+    else:
+        tmux(socket, "send-keys", "-t", "prova", "-l", tasti)
 
 
 def prova(wine, exe, c):
@@ -164,6 +192,9 @@ def prova(wine, exe, c):
                 # La domanda è sull'ultima riga, e il cursore l'attende.
                 attendi(socket, lambda r, d=domanda.rstrip(): Visibili(r)[-1:] == [d],
                         f"la domanda «{domanda.strip()}»")
+                batti(socket, tasti)
+            for ms, tasti in c.poi:
+                time.sleep(ms / 1000)
                 batti(socket, tasti)
             if INVIO in "".join(c.attese):
                 # Il programma non è uscito: attende l'Invio.
@@ -217,7 +248,9 @@ def main():
         for c in CASI:
             c.attese = [r.riga(wine, exe) if isinstance(r, RigaDi) else r for r in c.attese]
             prova(wine, exe, c)
-            battuto = " / ".join(repr(t if len(t) < 40 else t[:20] + "…" + t[-20:]) for t in c.scritte)
+            battuto = " / ".join(repr(t if len(t) < 40 else t[:20] + "…" + t[-20:])
+                                 for t in (x.testo if isinstance(x, Incolla) else x for x in c.scritte))
+            battuto += "".join(f" / dopo {ms} ms {t!r}" for ms, t in c.poi)
             print(f"console ({c.modo}): {battuto} -> {c.attese[-1]}")
     print(f"{len(CASI)} passed, 0 failed")
 
