@@ -102,6 +102,8 @@ CASI = [
     # Ciò che si è battuto in anticipo non prende il posto dell'Invio.
     caso(["1 1 2016 1 1 2017\rfoo\r"],
          [PRIMA + "1 1 2016 1 1 2017", SECONDA + "Giorni di differenza = 366", INVIO, "stato 0"]),
+    # Nemmeno un Invio battuto subito dopo una data sbagliata.
+    caso(["1 13 2016\r"], [PRIMA + "1 13 2016", RigaDi("1 13 2016"), INVIO, "stato 1"], poi=[(20, "\r")]),
     # Una riga più lunga di ciò che il programma legge alla volta: la seconda
     # domanda viene dopo di lei, e la riga d'errore al margine.
     caso(["1 1 2016" + " " * 1100 + "1 1 perché\r"],
