@@ -72,9 +72,7 @@ constexpr chiamate_console della_console{
     [] { return static_cast<unsigned long>(GetLastError()); },
     [] { ExitProcess(STATUS_CONTROL_C_EXIT); },
     [](void* handle) { (void)FlushConsoleInputBuffer(handle); },
-    [](void* handle, unsigned long millisecondi) {
-        return WaitForSingleObject(handle, millisecondi) == WAIT_OBJECT_0;
-    },
+    [](void* handle, unsigned long millisecondi) { return WaitForSingleObject(handle, millisecondi) == WAIT_OBJECT_0; },
     [] { return static_cast<unsigned long long>(GetTickCount64()); },
 };
 
