@@ -205,12 +205,20 @@ std::int32_t Valore(const gruppo& g) {
 // Un gruppo riscritto come un numero: senza + né zeri iniziali.
 std::string Riscritto(const gruppo& g) {
     const std::string_view cifre = SenzaZeri(g.cifre);
-    return (g.segno == '-' && cifre != "0" ? "-" : "") + std::string(cifre);
+    std::string riscritto;
+    if (g.segno == '-' && cifre != "0") {
+        riscritto += '-';
+    }
+    return riscritto.append(cifre);
 }
 
 // Un gruppo com'è scritto.
 std::string ComeScritto(const gruppo& g) {
-    return (g.segno == '\0' ? std::string() : std::string(1, g.segno)) + std::string(g.cifre);
+    std::string scritto;
+    if (g.segno != '\0') {
+        scritto += g.segno;
+    }
+    return scritto.append(g.cifre);
 }
 
 // Se `testo` è una data scritta in un'altra forma comune, che cosa dire a
