@@ -286,17 +286,29 @@ std::string Suggerimento(std::string_view voce) {
         }
         const std::string anno = parti[a].substr(std::min(parti[a].find_first_not_of('0'), parti[a].size() - 1));
         const std::string anno_riscritto = (segni[a] == '-' && anno != "0" ? "-" : "") + anno;
-        const std::string inizio = std::to_string(giorno) + " " + std::to_string(mese);
+        std::string detto = std::to_string(giorno);
+        detto += ' ';
+        detto += std::to_string(mese);
         if (parti[a].size() < 4) {  // riscritta, sarebbe un altro anno
-            return si_scrive + inizio + anno_intero + (segni[a] == '\0' ? "" : std::string(1, segni[a])) + parti[a] +
-                   e_l_anno + anno_riscritto;
+            detto.insert(0, si_scrive);
+            detto += anno_intero;
+            if (segni[a] != '\0') {
+                detto += segni[a];
+            }
+            detto += parti[a];
+            detto += e_l_anno;
+            return detto += anno_riscritto;
         }
+        detto += ' ';
+        detto += anno_riscritto;
         const std::int64_t numero =
             anno.size() <= 7 ? NumeroModello(giorno, mese, con_segno(a, std::stoi(anno))) : massimo + 1;
         if (numero < minimo || numero > massimo) {
-            return riscritta + inizio + " " + anno_riscritto + data_lontana + ammesse;
+            detto.insert(0, riscritta);
+            detto += data_lontana;
+            return detto += ammesse;
         }
-        return si_scrive + inizio + " " + anno_riscritto;
+        return detto.insert(0, si_scrive);
     }
     return "";
 }
