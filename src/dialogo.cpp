@@ -12,6 +12,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 #include "data.h"
 #include "mostra.h"
@@ -43,6 +44,8 @@ constexpr std::size_t cifre_giorno = 2;
 constexpr std::size_t cifre_mese = 2;
 constexpr std::size_t cifre_anno = 4;
 constexpr std::size_t cifre_anno_accettato = 7;
+// Ogni gruppo può avere un segno: un carattere.
+constexpr std::size_t con_segno = 1;
 constexpr std::size_t int32_positivo_scritto = 10;  // "2147483647"
 
 constexpr std::size_t Lunghezza(const char* testo) {
@@ -84,17 +87,32 @@ constexpr std::size_t non_numero =
 constexpr std::size_t non_giorno = Lunghezza(testi_campi[0].soggetto) + Lunghezza(non_intero) + Lunghezza("»");
 // Con l'anno di meno di quattro cifre la voce ne ha una di meno.
 constexpr std::size_t cifre_anno_breve = cifre_anno - 1;
+// Il più lungo dei testi di `testi`.
+template <std::size_t n>
+constexpr std::size_t PiuLungoDi(const char* const (&testi)[n]) {
+    std::size_t massimo = 0;
+    for (const char* t : testi) {
+        massimo = std::max(massimo, Lunghezza(t));
+    }
+    return massimo;
+}
 
 // Nell'ordine di forma_errore.
 constexpr std::size_t righe_massime[] = {
     Lunghezza(programma) + Lunghezza(errore_lettura) + 1,
     Lunghezza(programma) + Lunghezza(errore_scrittura) + 1,
+    Lunghezza(programma) + PiuLungoDi(codifiche) + Lunghezza(salva_in_utf8) + 1,
     Riga(Lunghezza(finito) + PiuLungo([](const testi_campo& t) { return t.complemento; })),
     Riga(non_numero + mostrato_massimo),
-    Riga(non_giorno + mostrati + Lunghezza(si_scrive) + cifre_giorno + 1 + cifre_mese + 1 + cifre_anno_accettato),
+    // Riscritta, del segno resta solo il -: di giorno e anno, perché il mese è da 1 a 12.
+    Riga(non_giorno + mostrati + Lunghezza(si_scrive) + con_segno + cifre_giorno + 1 + cifre_mese + 1 + con_segno +
+         cifre_anno_accettato),
     Riga(non_giorno + mostrati + Lunghezza(in_ordine)),
-    Riga(non_giorno + cifre_giorno + 1 + cifre_mese + 1 + cifre_anno_breve + Lunghezza(si_scrive) + cifre_giorno + 1 +
-         cifre_mese + Lunghezza(anno_intero) + cifre_anno_breve + Lunghezza(e_l_anno) + cifre_anno_breve),
+    Riga(non_giorno + con_segno + cifre_giorno + 1 + con_segno + cifre_mese + 1 + con_segno + cifre_anno_breve +
+         Lunghezza(si_scrive) + con_segno + cifre_giorno + 1 + cifre_mese + Lunghezza(anno_intero) + con_segno +
+         cifre_anno_breve + Lunghezza(e_l_anno) + con_segno + cifre_anno_breve),
+    // Riscritta, la data non è più lunga di com'è scritta: spazi al posto dei separatori, senza + né zeri.
+    Riga(non_giorno + mostrati + Lunghezza(riscritta) + mostrati + Lunghezza(data_lontana) + Lunghezza(ammesse)),
     Riga(FuoriMassimo()),
     // Con l'ordine dei campi il mese è oltre 12.
     Riga(Lunghezza(testi_campi[1].prima_del_valore) +
@@ -116,83 +134,122 @@ std::string_view SenzaZeri(std::string_view cifre) {
     return cifre.substr(std::min(cifre.find_first_not_of('0'), cifre.size() - 1));
 }
 
-// Giorno, mese e anno di una data scritta in un'altra forma comune, come
-// sono scritti.
-struct altra_forma {
-    std::string_view giorno;
-    std::string_view mese;
-    std::string_view anno;
+// Un gruppo di una data in un'altra forma: un segno facoltativo e cifre.
+struct gruppo {
+    char segno = '\0';  // '+', '-' o nessuno
+    std::string_view cifre;
 };
+
+// Giorno, mese e anno di una data scritta in un'altra forma comune, come
+// sono scritti, e il segno che li separa.
+struct altra_forma {
+    gruppo giorno;
+    gruppo mese;
+    gruppo anno;
+    char separatore = '\0';
+};
+
+// Se `testo` è un segno facoltativo e almeno una cifra, lo legge in `letto`.
+bool LeggiGruppo(std::string_view testo, gruppo& letto) {
+    letto = {};
+    if (!testo.empty() && (testo[0] == '+' || testo[0] == '-')) {
+        letto.segno = testo[0];
+        testo.remove_prefix(1);
+    }
+    letto.cifre = testo;
+    return !testo.empty() && testo.find_first_not_of("0123456789") == std::string_view::npos;
+}
 
 // Se `testo` è una data scritta in un'altra forma comune, la legge in
 // `letta`. L'altra forma è di tre gruppi di cifre separati due volte dallo
 // stesso segno tra '/', '.' e '-': giorno, mese e anno (01/01/2016,
 // 1.1.2016), o anno, mese e giorno se il primo gruppo ha quattro cifre o
-// più (2016-01-01). Giorno e mese hanno una o due cifre, l'anno almeno una.
-// Tutto il testo si mostra nel messaggio.
+// più (2016-01-01). Ogni gruppo può avere un segno, come un numero, che non
+// è il separatore (-1/1/2016, 1.1.-5). Giorno e mese hanno una o due
+// cifre, l'anno almeno una. Tutto il testo si mostra nel messaggio.
 bool LeggiAltraForma(std::string_view testo, altra_forma& letta) {
     constexpr auto npos = std::string_view::npos;
-    const std::size_t primo = testo.find_first_of("/.-");
-    if (primo == npos || testo.size() > mostrati) {
+    if (testo.size() > mostrati) {
         return false;
     }
-    const std::size_t secondo = testo.find(testo[primo], primo + 1);
-    if (secondo == npos || testo.find(testo[primo], secondo + 1) != npos) {
-        return false;
-    }
-    const std::string_view gruppi[3] = {testo.substr(0, primo), testo.substr(primo + 1, secondo - primo - 1),
-                                        testo.substr(secondo + 1)};
-    for (const std::string_view g : gruppi) {
-        if (g.empty() || g.find_first_not_of("0123456789") != npos) {
-            return false;
+    // Al più un separatore dà tre gruppi: gli altri due vi sarebbero dentro, e non sono cifre.
+    for (const char separatore : {'/', '.', '-'}) {
+        const std::size_t primo = testo.find(separatore);
+        const std::size_t secondo = primo == npos ? npos : testo.find(separatore, primo + 1);
+        if (secondo == npos || testo.find(separatore, secondo + 1) != npos) {
+            continue;
         }
+        gruppo gruppi[3];
+        if (!LeggiGruppo(testo.substr(0, primo), gruppi[0]) ||
+            !LeggiGruppo(testo.substr(primo + 1, secondo - primo - 1), gruppi[1]) ||
+            !LeggiGruppo(testo.substr(secondo + 1), gruppi[2])) {
+            continue;
+        }
+        const bool anno_primo = gruppi[0].cifre.size() >= cifre_anno;
+        letta = {gruppi[anno_primo ? 2 : 0], gruppi[1], gruppi[anno_primo ? 0 : 2], separatore};
+        return letta.giorno.cifre.size() <= cifre_giorno && letta.mese.cifre.size() <= cifre_mese;
     }
-    const bool anno_primo = gruppi[0].size() >= cifre_anno;
-    letta = {gruppi[anno_primo ? 2 : 0], gruppi[1], gruppi[anno_primo ? 0 : 2]};
-    return letta.giorno.size() <= cifre_giorno && letta.mese.size() <= cifre_mese;
+    return false;
 }
 
-// Se giorno, mese e l'anno scritto in cifre `anno` sono una data accettata.
-bool Accettata(int giorno, int mese, std::string_view anno) {
-    const std::string_view cifre = SenzaZeri(anno);
-    if (cifre.size() > cifre_anno_accettato) {
-        return false;
-    }
+// Il valore di un gruppo di al più `cifre_anno_accettato` cifre
+// significative.
+std::int32_t Valore(const gruppo& g) {
     std::int32_t valore = 0;
-    for (const char cifra : cifre) {
+    for (const char cifra : SenzaZeri(g.cifre)) {
         valore = valore * 10 + (cifra - '0');
     }
-    return Verifica(data{giorno, mese, valore}) == esito::valida;
+    return g.segno == '-' ? -valore : valore;
+}
+
+// Un gruppo riscritto come un numero: senza + né zeri iniziali.
+std::string Riscritto(const gruppo& g) {
+    const std::string_view cifre = SenzaZeri(g.cifre);
+    std::string riscritto;
+    if (g.segno == '-' && cifre != "0") {
+        riscritto += '-';
+    }
+    return riscritto.append(cifre);
+}
+
+// Un gruppo com'è scritto.
+std::string ComeScritto(const gruppo& g) {
+    std::string scritto;
+    if (g.segno != '\0') {
+        scritto += g.segno;
+    }
+    return scritto.append(g.cifre);
 }
 
 // Se `testo` è una data scritta in un'altra forma comune, che cosa dire a
 // chi l'ha scritta; altrimenti vuoto. Come si scrive, solo se così è la
 // data che intende: con il mese fuori da 1-12 si dice invece l'ordine dei
-// campi, e con l'anno di meno di quattro cifre che l'anno è preso com'è
-// scritto.
+// campi, con l'anno di meno di quattro cifre che l'anno è preso com'è
+// scritto, e con la data fuori dall'intervallo quale intervallo. Il segno
+// non cambia il giudizio, che si fa sulle cifre; la data riscritta lo porta.
 std::string ComeSiScrive(std::string_view testo) {
     altra_forma letta;
     if (!LeggiAltraForma(testo, letta)) {
         return {};
     }
-    int mese = 0;
-    for (const char cifra : letta.mese) {
-        mese = mese * 10 + (cifra - '0');
-    }
-    int giorno = 0;
-    for (const char cifra : letta.giorno) {
-        giorno = giorno * 10 + (cifra - '0');
-    }
-    const bool anno_breve = letta.anno.size() < cifre_anno;
-    if (mese < 1 || mese > 12 || giorno > 31 || (anno_breve && testo.find('-') != std::string_view::npos) ||
-        !Accettata(giorno, mese, letta.anno)) {
+    // Giorno e mese hanno al più due cifre.
+    const std::int32_t mese = Valore(letta.mese);
+    const std::int32_t giorno = Valore(letta.giorno);
+    const bool anno_breve = letta.anno.cifre.size() < cifre_anno;
+    if (mese < 1 || mese > 12 || giorno > 31 || giorno < -31 || (anno_breve && letta.separatore == '-')) {
         return in_ordine;
     }
-    const std::string giorno_e_mese = si_scrive + std::string(SenzaZeri(letta.giorno)) + " " + std::to_string(mese);
+    const std::string giorno_e_mese = Riscritto(letta.giorno) + " " + std::to_string(mese);
     if (anno_breve) {
-        return giorno_e_mese + anno_intero + std::string(letta.anno) + e_l_anno + std::string(SenzaZeri(letta.anno));
+        return si_scrive + giorno_e_mese + anno_intero + ComeScritto(letta.anno) + e_l_anno + Riscritto(letta.anno);
     }
-    return giorno_e_mese + " " + std::string(SenzaZeri(letta.anno));
+    const std::string intera = giorno_e_mese + " " + Riscritto(letta.anno);
+    const bool accettata = SenzaZeri(letta.anno.cifre).size() <= cifre_anno_accettato &&
+                           Verifica(data{giorno, mese, Valore(letta.anno)}) == esito::valida;
+    if (!accettata) {
+        return riscritta + intera + data_lontana + ammesse;
+    }
+    return si_scrive + intera;
 }
 
 // Il byte `letto`, che non è uno spazio, aggiunto a `v`.
@@ -250,10 +307,15 @@ voce Scansiona(std::streambuf& flusso, const std::ctype<char>& tipi, bool& finit
     return v;
 }
 
+// I segni dell'ordine dei byte, nell'ordine di `codifiche`.
+constexpr std::string_view segni_dei_byte[3] = {"\xef\xbb\xbf", "\xff\xfe", "\xfe\xff"};
+
 // Legge una voce intera, saltando gli spazi che la precedono, e la giudica.
-// Un guasto della voce nomina la data (`nome`); uno della lettura no. Una
-// voce accettata passa da `aperta->in_lettura` ad `aperta->voci`.
-campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, const char* nome, campo quale,
+// Un guasto della voce nomina la data (`nome`); uno della lettura no, né
+// una prima voce dell'ingresso (`prima`) che comincia con un segno
+// dell'ordine dei byte, che è dell'ingresso intero. Una voce accettata
+// passa da `aperta->in_lettura` ad `aperta->voci`.
+campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, const char* nome, campo quale, bool prima,
                        domanda_aperta* aperta) {
     ingresso >> std::ws;
     if (ingresso.bad()) {
@@ -272,6 +334,11 @@ campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, con
             return {0, errore_lettura};
         }
     }
+    for (std::size_t k = 0; prima && k < std::size(segni_dei_byte); ++k) {
+        if (letta.testo.starts_with(segni_dei_byte[k])) {
+            return {0, codifiche[k] + std::string(salva_in_utf8)};
+        }
+    }
     campo_letto giudicato = Giudica(letta, nome, quale);
     if (aperta != nullptr && giudicato.guasto.empty()) {
         aperta->voci += Mostra(letta.testo) + " ";
@@ -280,30 +347,30 @@ campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, con
     return giudicato;
 }
 
-// Legge giorno, mese e anno, poi controlla la data appena completa, che
-// in un guasto si chiama `nome`.
-data_letta LeggiData(std::istream& ingresso, const char* nome, domanda_aperta* aperta) {
+// Legge giorno, mese e anno, e la data che in un guasto si chiama `nome`:
+// il mese appena letto, senza attendere l'anno, poi la data appena
+// completa. `prima` dice se è la prima data dell'ingresso.
+data_letta LeggiData(std::istream& ingresso, const char* nome, bool prima, domanda_aperta* aperta) {
     const auto& tipi = std::use_facet<std::ctype<char>>(ingresso.getloc());
     std::int32_t valori[3] = {};
     for (const campo c : campi) {
-        campo_letto letto = LeggiCampo(ingresso, tipi, nome, c, aperta);
+        campo_letto letto = LeggiCampo(ingresso, tipi, nome, c, prima && c == campo::giorno, aperta);
         if (!letto.guasto.empty()) {
             return {data{}, letto.guasto};
         }
         valori[static_cast<std::size_t>(c)] = letto.valore;
+        const std::int32_t mese = valori[static_cast<std::size_t>(campo::mese)];
+        if (c == campo::mese && (mese < 1 || mese > 12)) {
+            // Un mese oltre 12 dopo un giorno che può essere un mese: forse il mese è prima.
+            const std::int32_t giorno = valori[static_cast<std::size_t>(campo::giorno)];
+            const bool scambiati = mese > 12 && giorno >= 1 && giorno <= 12;
+            return {data{},
+                    nome + (Testi(campo::mese).prima_del_valore + std::to_string(mese)) + (scambiati ? in_ordine : "")};
+        }
     }
     const data d{valori[0], valori[1], valori[2]};
-    switch (Verifica(d)) {
-        case esito::valida:
-            return {d, {}};
-        case esito::mese_fuori: {
-            // Un mese oltre 12 dopo un giorno che può essere un mese: forse il mese è prima.
-            const bool scambiati = d.mese > 12 && d.giorno >= 1 && d.giorno <= 12;
-            return {d, nome + (Testi(campo::mese).prima_del_valore + std::to_string(d.mese)) +
-                           (scambiati ? in_ordine : "")};
-        }
-        case esito::lontana:
-            break;
+    if (Verifica(d) == esito::valida) {
+        return {d, {}};
     }
     return {d, nome + std::to_string(d.giorno) + " " + std::to_string(d.mese) + " " + std::to_string(d.anno) +
                    data_lontana + ammesse};
@@ -369,7 +436,7 @@ int Dialogo(std::istream& ingresso, std::ostream& uscita, std::ostream& errori, 
         if (!Scrivi(uscita, testi_date[i].domanda)) {
             return UscitaNonScritta(errori);
         }
-        const data_letta letta = LeggiData(ingresso, testi_date[i].nome, aperta);
+        const data_letta letta = LeggiData(ingresso, testi_date[i].nome, i == 0, aperta);
         if (!letta.guasto.empty()) {
             return Segnala(errori, letta.guasto);
         }

@@ -11,16 +11,18 @@
 
 // Le forme della riga d'errore, ciascuna con la sua lunghezza massima.
 enum class forma_errore : std::uint8_t {
-    lettura,      // lo standard input non si legge
-    scrittura,    // lo standard output non si scrive
-    finito,       // l'ingresso finisce prima di un campo
-    non_intero,   // una voce che non è un numero, mostrata
-    altra_forma,  // una data in un'altra forma, e come si scrive
-    ordine,       // una data in un'altra forma con il mese fuori da 1-12, e l'ordine dei campi
-    anno_breve,   // una data in un'altra forma con l'anno di meno di quattro cifre
-    fuori,        // un numero che non sta in int32, mostrato
-    mese_fuori,   // un mese fuori da 1-12
-    lontana,      // una data il cui numero del giorno non sta in int32
+    lettura,        // lo standard input non si legge
+    scrittura,      // lo standard output non si scrive
+    codifica,       // l'ingresso comincia con un segno dell'ordine dei byte
+    finito,         // l'ingresso finisce prima di un campo
+    non_intero,     // una voce che non è un numero, mostrata
+    altra_forma,    // una data in un'altra forma, e come si scrive
+    ordine,         // una data in un'altra forma con il mese fuori da 1-12, e l'ordine dei campi
+    anno_breve,     // una data in un'altra forma con l'anno di meno di quattro cifre
+    altra_lontana,  // una data in un'altra forma che riscritta è fuori dall'intervallo
+    fuori,          // un numero che non sta in int32, mostrato
+    mese_fuori,     // un mese fuori da 1-12
+    lontana,        // una data il cui numero del giorno non sta in int32
 };
 
 // I byte della riga più lunga di `forma`, a capo compreso: un ingresso la
@@ -44,6 +46,9 @@ inline constexpr std::size_t riga_errore_massima = 394;
 // cifre si legge al più finché segno e cifre significative non sono più di
 // quanti caratteri se ne mostrano: da lì in poi è fuori dall'intervallo,
 // qualunque cosa segua.
+//
+// Il mese si giudica appena letto, prima dell'anno: un mese fuori da 1-12
+// si dice alla fine della sua voce, anche se poi l'ingresso finisce.
 //
 // Una voce che non è un numero, una data non accettata, un ingresso che
 // finisce o non si può leggere (`ingresso` diventa bad()) e una scrittura

@@ -34,11 +34,15 @@ inline constexpr const char* si_scrive = ": si scrive ";
 // intende: il mese non è tra 1 e 12, come con il mese prima del giorno
 // (12/25/2016), o il giorno passa 31, come con l'anno di due cifre prima
 // (99-12-31), o con «-» l'anno ha meno di quattro cifre e può essere il
-// primo (16-12-25), o la data riscritta sarebbe rifiutata (1/1/5881390).
-// Anche per un mese oltre 12 dopo un giorno che può essere un mese (12 25
-// 2016). L'anno si scrive per intero: 16 sarebbe l'anno 16.
+// primo (16-12-25). Anche per un mese oltre 12 dopo un giorno che può
+// essere un mese (12 25 2016). L'anno si scrive per intero: 16 sarebbe
+// l'anno 16.
 inline constexpr const char* in_ordine =
     ": si scrivono giorno, mese (da 1 a 12) e anno per intero, in quest'ordine, separati da spazi";
+// Per una data in un'altra forma che riscritta è fuori dall'intervallo
+// (1/1/5881390): l'ordine era giusto, e la data riscritta si dice come la
+// direbbe il suo errore, seguita da `data_lontana` e da `ammesse`.
+inline constexpr const char* riscritta = ": ";
 // Per un anno di meno di quattro cifre, dopo giorno e mese: riscritto com'è
 // sarebbe un altro anno (16 è l'anno 16), e quale si intende non si sa.
 inline constexpr const char* anno_intero = " e l'anno per intero, perché ";
@@ -46,6 +50,17 @@ inline constexpr const char* e_l_anno = " è l'anno ";
 // Le date accettate sono quelle il cui numero del giorno sta in int32.
 inline constexpr const char* data_lontana = " non è ";
 inline constexpr const char* ammesse = "tra 15 3 -5877590 e 17 10 5881389";
+
+// Per un ingresso che comincia con un segno dell'ordine dei byte: UTF-8
+// con BOM, UTF-16 LE (come lo scrive «>» di Windows PowerShell 5.1) o
+// UTF-16 BE. Si rifiuta, e si dice come salvarlo.
+inline constexpr const char* codifiche[3] = {
+    "lo standard input comincia con il BOM di UTF-8",
+    "lo standard input è in UTF-16 LE",
+    "lo standard input è in UTF-16 BE",
+};
+inline constexpr const char* salva_in_utf8 =
+    ": si legge solo UTF-8 senza BOM (nel Blocco note: Salva con nome, Codifica UTF-8)";
 
 // I testi di ogni campo, nell'ordine dei campi: chi è («il mese deve …»),
 // prima di che cosa l'ingresso è finito («prima del mese»), e che cosa sta

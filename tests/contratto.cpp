@@ -244,54 +244,85 @@ std::string NumeroMostrato(std::string_view voce) {
 
 // Il suggerimento per un giorno che è una data intera in un'altra forma,
 // di al più 32 caratteri: g/m/a, g.m.a, g-m-a, o a-m-g con l'anno di
-// quattro cifre o più, con lo stesso separatore. Se riscritta sarebbe
-// rifiutata o un altro anno, non la si riscrive.
+// quattro cifre o più, con lo stesso separatore; ogni gruppo con un segno
+// facoltativo che non è il separatore. Il segno non cambia il giudizio: se
+// riscritta sarebbe un'altra data o un altro anno, non la si riscrive; se
+// sarebbe rifiutata, si dice l'intervallo.
 std::string Suggerimento(std::string_view voce) {
     if (voce.size() > 32) {
         return "";
     }
     for (const char separatore : {'/', '.', '-'}) {
         std::string parti[3];
+        char segni[3] = {};
         std::size_t n = 0;
         bool cifre = true;
         for (const char c : voce) {
             if (c == separatore) {
                 ++n;
+            } else if (n < 3 && (c == '+' || c == '-') && parti[n].empty() && segni[n] == '\0') {
+                segni[n] = c;
             } else if (n < 3 && c >= '0' && c <= '9') {
                 parti[n] += c;
             } else {
                 cifre = false;
             }
         }
-        if (!cifre || n != 2) {
+        if (!cifre || n != 2 || parti[0].empty() || parti[1].empty() || parti[2].empty()) {
             continue;
         }
         const std::size_t g = parti[0].size() >= 4 ? 2 : 0;  // con l'anno primo, il giorno è l'ultimo
         const std::size_t a = 2 - g;
-        const bool lunghezze =
-            !parti[g].empty() && parti[g].size() <= 2 && !parti[1].empty() && parti[1].size() <= 2 && !parti[a].empty();
-        if (!lunghezze) {
+        if (parti[g].size() > 2 || parti[1].size() > 2) {
             return "";
         }
-        const int mese = std::stoi(parti[1]);
-        // Riscritta sarebbe rifiutata, o un'altra data: il mese fuori da
-        // 1-12, il giorno oltre 31, con «-» un anno breve che può venire
-        // prima, o una data fuori dall'intervallo.
-        const std::string anno = parti[a].substr(std::min(parti[a].find_first_not_of('0'), parti[a].size() - 1));
-        const bool accettabile = anno.size() <= 7 && mese >= 1 && mese <= 12;
-        const std::int64_t numero = accettabile ? NumeroModello(std::stoi(parti[g]), mese, std::stoi(anno)) : 0;
-        const bool fuori = !accettabile || numero < minimo || numero > massimo;
-        if (fuori || std::stoi(parti[g]) > 31 || (separatore == '-' && parti[a].size() < 4)) {
+        const auto con_segno = [&](std::size_t k, std::int64_t valore) { return segni[k] == '-' ? -valore : valore; };
+        const std::int64_t giorno = con_segno(g, std::stoi(parti[g]));
+        const std::int64_t mese = con_segno(1, std::stoi(parti[1]));
+        // Riscritta sarebbe un'altra data: il mese fuori da 1-12, il giorno
+        // oltre 31, o con «-» un anno breve che può venire prima.
+        if (mese < 1 || mese > 12 || giorno > 31 || giorno < -31 || (separatore == '-' && parti[a].size() < 4)) {
             return in_ordine;
         }
-        std::string inizio = si_scrive + std::to_string(std::stoi(parti[g])) + " " + std::to_string(mese);
+        const std::string anno = parti[a].substr(std::min(parti[a].find_first_not_of('0'), parti[a].size() - 1));
+        const std::string anno_riscritto = (segni[a] == '-' && anno != "0" ? "-" : "") + anno;
+        std::string detto = std::to_string(giorno);
+        detto += ' ';
+        detto += std::to_string(mese);
         if (parti[a].size() < 4) {  // riscritta, sarebbe un altro anno
-            return inizio + anno_intero + parti[a] + e_l_anno + std::to_string(std::stoi(parti[a]));
+            detto.insert(0, si_scrive);
+            detto += anno_intero;
+            if (segni[a] != '\0') {
+                detto += segni[a];
+            }
+            detto += parti[a];
+            detto += e_l_anno;
+            return detto += anno_riscritto;
         }
-        inizio += ' ';
-        return inizio += anno;
+        detto += ' ';
+        detto += anno_riscritto;
+        const std::int64_t numero =
+            anno.size() <= 7 ? NumeroModello(giorno, mese, con_segno(a, std::stoi(anno))) : massimo + 1;
+        if (numero < minimo || numero > massimo) {
+            detto.insert(0, riscritta);
+            detto += data_lontana;
+            return detto += ammesse;
+        }
+        return detto.insert(0, si_scrive);
     }
     return "";
+}
+
+// Il segno dell'ordine dei byte con cui comincia `voce`, nell'ordine di
+// `codifiche`, o -1.
+int SegnoDeiByte(std::string_view voce) {
+    const std::string_view segni[3] = {"\xef\xbb\xbf", "\xff\xfe", "\xfe\xff"};
+    for (int k = 0; k < 3; ++k) {
+        if (voce.starts_with(segni[k])) {
+            return k;
+        }
+    }
+    return -1;
 }
 
 previsione Prevedi(std::string_view ingresso) {
@@ -304,10 +335,15 @@ previsione Prevedi(std::string_view ingresso) {
         for (int c = 0; c < 3; ++c) {
             const letto l = Prossimo(ingresso, pos);
             const testi_campo& n = testi_campi[c];
+            // Un ingresso che comincia con un segno dell'ordine dei byte non è
+            // colpa di una data.
+            if (const int k = d == 0 && c == 0 ? SegnoDeiByte(l.voce) : -1; k >= 0) {
+                return {1, uscita, programma + std::string(codifiche[k]) + salva_in_utf8 + "\n", {}, ""};
+            }
             switch (l.tipo) {
                 case pezzo::numero:
                     campi[c] = l.valore;
-                    continue;
+                    break;
                 case pezzo::finito:
                     return {1, uscita, nome + finito + n.complemento + "\n", {}, ""};
                 case pezzo::non_intero:
@@ -320,16 +356,17 @@ previsione Prevedi(std::string_view ingresso) {
                             {},
                             ""};
             }
-        }
-        if (campi[1] < 1 || campi[1] > 12) {
-            // Con un giorno che può essere un mese, forse i due sono scambiati.
-            const bool scambiati = campi[1] > 12 && campi[0] >= 1 && campi[0] <= 12;
-            return {
-                1,
-                uscita,
-                nome + testi_campi[1].prima_del_valore + std::to_string(campi[1]) + (scambiati ? in_ordine : "") + "\n",
-                {},
-                ""};
+            // Il mese si giudica appena letto, senza l'anno.
+            if (c == 1 && (campi[1] < 1 || campi[1] > 12)) {
+                // Con un giorno che può essere un mese, forse i due sono scambiati.
+                const bool scambiati = campi[1] > 12 && campi[0] >= 1 && campi[0] <= 12;
+                return {1,
+                        uscita,
+                        nome + testi_campi[1].prima_del_valore + std::to_string(campi[1]) +
+                            (scambiati ? in_ordine : "") + "\n",
+                        {},
+                        ""};
+            }
         }
         numeri[d] = NumeroModello(campi[0], campi[1], campi[2]);
         if (numeri[d] < minimo || numeri[d] > massimo) {

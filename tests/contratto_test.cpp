@@ -55,6 +55,16 @@ TEST(Contratto, RiconosceUnDialogoSbagliato) {
         {"1 1 2O16", 1, prima, Riga(0, NonIntero(2, "2O1"))},
         {"1 1 2O16x", 1, prima, Riga(0, NonIntero(2, "2O16"))},
         {"1 1 5881390", 1, prima, "giorni: prima data: l'anno porta la data 1 1 5881390 troppo lontano\n"},
+        // Il mese fuori da 1-12 detto dopo l'anno, o la colpa data all'anno.
+        {"1 13 x", 1, prima, Riga(0, NonIntero(2, "x"))},
+        {"1 13", 1, prima, Riga(0, std::string(finito) + testi_campi[2].complemento)},
+        // Un BOM all'inizio preso per una voce, o detto più avanti.
+        {"\xef\xbb\xbf"
+         "1 1 2016",
+         1, prima, Riga(0, NonIntero(0, "\\ufeff1"))},
+        {"1 1 2016 \xef\xbb\xbf"
+         "1",
+         1, domande, programma + (codifiche[0] + std::string(salva_in_utf8)) + "\n"},
         // Il suggerimento per una data in un'altra forma: mancante, sbagliato o di troppo.
         {"01/02/2016", 1, prima, Riga(0, NonIntero(0, "01/02/2016"))},
         {"01/02/2016", 1, prima, Riga(0, NonIntero(0, "01/02/2016") + si_scrive + "2 1 2016")},
@@ -64,6 +74,10 @@ TEST(Contratto, RiconosceUnDialogoSbagliato) {
         // Un suggerimento che porta a un'altra data: un mese rifiutato, un altro anno.
         {"12/25/2016", 1, prima, Riga(0, NonIntero(0, "12/25/2016") + si_scrive + "12 25 2016")},
         {"25.12.16", 1, prima, Riga(0, NonIntero(0, "25.12.16") + si_scrive + "25 12 16")},
+        // Una data fuori dall'intervallo: l'ordine invece dell'intervallo, o riscritta senza il segno.
+        {"1/1/5881390", 1, prima, Riga(0, NonIntero(0, "1/1/5881390") + in_ordine)},
+        {"-1/1/2016", 1, prima, Riga(0, NonIntero(0, "-1/1/2016"))},
+        {"-1/1/2016", 1, prima, Riga(0, NonIntero(0, "-1/1/2016") + si_scrive + "1 1 2016")},
     };
     for (const esecuzione& e : sbagliate) {
         EXPECT_NE(ConfrontaConModello(e.ingresso, e.stato, e.uscita, e.errori), "")
@@ -107,7 +121,7 @@ TEST(Contratto, RifiutaUnaRigaCheIlTerminaleInterpreterebbe) {
         {"\xf4\x90\x80\x80", "UTF-8 non valido"},  // oltre U+10FFFF
         {"x\xe2\x82", "UTF-8 non valido"},         // sequenza interrotta
         {"\u202e", "carattere invisibile"},
-        {"\xef\xbb\xbf", "carattere invisibile"},
+        {"x\xef\xbb\xbf", "carattere invisibile"},  // U+FEFF dopo l'inizio: non è un BOM
         {"\u3164", "carattere invisibile"},
         {"\U000e0100", "carattere invisibile"},
         {std::string(400, 'a'), ""},  // troppo lunga: il motivo dice di quanti byte

@@ -90,6 +90,11 @@ TEST(Dialogo, PrimaDataRifiutata) {
         {" \n\t\n", "l'ingresso è finito prima del giorno"},
         {"1", "l'ingresso è finito prima del mese"},
         {"1 1\n", "l'ingresso è finito prima dell'anno"},
+        // Il mese fuori da 1-12 si dice appena letto, prima di ciò che è dell'anno.
+        {"1 13", "il mese deve essere tra 1 e 12, non 13"s + in_ordine},
+        {"13 0\n", "il mese deve essere tra 1 e 12, non 0"},
+        {"1 13 x", "il mese deve essere tra 1 e 12, non 13"s + in_ordine},
+        {"1 13 99999999999", "il mese deve essere tra 1 e 12, non 13"s + in_ordine},
         // Una voce è tutto ciò che sta tra due spazi: un numero con del testo attaccato non è un numero.
         // Una data intera in un'altra forma comune: il messaggio dice come si scrive.
         {"1/1/2017\n", "il giorno deve essere un numero intero, non «1/1/2017»: si scrive 1 1 2017"},
@@ -123,10 +128,23 @@ TEST(Dialogo, PrimaDataRifiutata) {
         {"99-12-31", "il giorno deve essere un numero intero, non «99-12-31»"s + in_ordine},
         {"16-12-25", "il giorno deve essere un numero intero, non «16-12-25»"s + in_ordine},
         {"1-1-0", "il giorno deve essere un numero intero, non «1-1-0»"s + in_ordine},
-        {"18/10/5881389", "il giorno deve essere un numero intero, non «18/10/5881389»"s + in_ordine},
-        {"1/1/5881390", "il giorno deve essere un numero intero, non «1/1/5881390»"s + in_ordine},
-        {"1/1/99999999", "il giorno deve essere un numero intero, non «1/1/99999999»"s + in_ordine},
-        {"1/1/2147483648", "il giorno deve essere un numero intero, non «1/1/2147483648»"s + in_ordine},
+        // Nell'ordine giusto, ma riscritta sarebbe fuori dall'intervallo: si dice l'intervallo.
+        {"18/10/5881389", "il giorno deve essere un numero intero, non «18/10/5881389»: 18 10 5881389"s + ammesse},
+        {"1/1/5881390", "il giorno deve essere un numero intero, non «1/1/5881390»: 1 1 5881390"s + ammesse},
+        {"1/1/99999999999",
+         "il giorno deve essere un numero intero, non «1/1/99999999999»: 1 1 99999999999"s + ammesse},
+        {"14.3.-05877590", "il giorno deve essere un numero intero, non «14.3.-05877590»: 14 3 -5877590"s + ammesse},
+        {"02147483648-1-1", "il giorno deve essere un numero intero, non «02147483648-1-1»: 1 1 2147483648"s + ammesse},
+        // Con i segni, gli stessi suggerimenti: il - resta, il + no.
+        {"-1/1/2016", "il giorno deve essere un numero intero, non «-1/1/2016»: si scrive -1 1 2016"},
+        {"+1/+1/+2016", "il giorno deve essere un numero intero, non «+1/+1/+2016»: si scrive 1 1 2016"},
+        {"-0.+01.-2016", "il giorno deve essere un numero intero, non «-0.+01.-2016»: si scrive 0 1 -2016"},
+        {"+2016-+12-+25", "il giorno deve essere un numero intero, non «+2016-+12-+25»: si scrive 25 12 2016"},
+        {"1/1/-5", "il giorno deve essere un numero intero, non «1/1/-5»" + anno_breve("1 1", "-5", "-5")},
+        {"1/1/-00", "il giorno deve essere un numero intero, non «1/1/-00»" + anno_breve("1 1", "-00", "0")},
+        {"-1/13/2016", "il giorno deve essere un numero intero, non «-1/13/2016»"s + in_ordine},
+        {"1/-1/2016", "il giorno deve essere un numero intero, non «1/-1/2016»"s + in_ordine},
+        {"-32/1/2016", "il giorno deve essere un numero intero, non «-32/1/2016»"s + in_ordine},
         // Solo mezza data, o un'altra cosa: nessun suggerimento.
         {"1/2", "il giorno deve essere un numero intero, non «1/2»"},
         {"2016-", "il giorno deve essere un numero intero, non «2016-»"},
@@ -134,6 +152,9 @@ TEST(Dialogo, PrimaDataRifiutata) {
         {"1/1/2016/", "il giorno deve essere un numero intero, non «1/1/2016/»"},
         {"1//2016", "il giorno deve essere un numero intero, non «1//2016»"},
         {"-1-1-2016", "il giorno deve essere un numero intero, non «-1-1-2016»"},
+        {"1/+-1/2016", "il giorno deve essere un numero intero, non «1/+-1/2016»"},
+        {"1/1+/2016", "il giorno deve essere un numero intero, non «1/1+/2016»"},
+        {"1/-/2016", "il giorno deve essere un numero intero, non «1/-/2016»"},
         {"123/1/2016", "il giorno deve essere un numero intero, non «123/1/2016»"},
         {"1/1/" + std::string(25, '0') + "2016",
          "il giorno deve essere un numero intero, non «1/1/" + std::string(25, '0') + "201…»"},  // non si mostra intera
@@ -235,6 +256,46 @@ esecuzione Esegui(const std::string& ingresso) {
     return {stato, uscita.str(), errori.str()};
 }
 
+// Un file che comincia con un segno dell'ordine dei byte (UTF-8 con BOM,
+// UTF-16 come lo scrive Windows PowerShell 5.1) si rifiuta dicendo che
+// cos'è e come salvarlo; U+FEFF più avanti è un carattere come un altro.
+TEST(Dialogo, UnIngressoCheCominciaConUnSegnoDellOrdineDeiByte) {
+    const std::string salva = ": si legge solo UTF-8 senza BOM (nel Blocco note: Salva con nome, Codifica UTF-8)\n";
+    const std::string utf8 = "giorni: lo standard input comincia con il BOM di UTF-8" + salva;
+    const std::string le = "giorni: lo standard input è in UTF-16 LE" + salva;
+    const std::string be = "giorni: lo standard input è in UTF-16 BE" + salva;
+    const std::string date = "1 1 2016 1 1 2017\r\n";
+    std::string utf16le = "\xff\xfe";
+    std::string utf16be = "\xfe\xff";
+    for (const char c : date) {
+        utf16le += {c, '\0'};
+        utf16be += {'\0', c};
+    }
+    const struct {
+        std::string ingresso;
+        std::string errori;
+    } casi[] = {
+        {"\xef\xbb\xbf" + date, utf8},
+        {"\xef\xbb\xbf 1 1 2016 1 1 2017", utf8},
+        {utf16le, le},
+        {utf16be, be},
+        {"\xff\xfe", le},
+        {" \xfe\xff", be},
+        {"1 1 2016 \xef\xbb\xbf"
+         "1 1 2017",
+         "giorni: seconda data: il giorno deve essere un numero intero, non «\\ufeff1»\n"},
+        {"\xff"
+         "1 1 2016",
+         "giorni: prima data: il giorno deve essere un numero intero, non «\\xff1»\n"},
+    };
+    for (const auto& c : casi) {
+        const esecuzione e = Esegui(c.ingresso);
+        EXPECT_EQ(e.stato, 1) << testing::PrintToString(c.ingresso);
+        EXPECT_EQ(e.errori, c.errori) << testing::PrintToString(c.ingresso);
+        EXPECT_EQ(ControllaContratto(c.ingresso), "") << testing::PrintToString(c.ingresso);
+    }
+}
+
 // Una data scritta in una forma che i suggerimenti conoscono, e la data che
 // quella forma intende.
 struct scritta {
@@ -244,8 +305,10 @@ struct scritta {
 };
 
 // Ogni suggerimento, ribattuto com'è scritto, dà la data che la forma
-// intendeva; se invece il messaggio dice l'ordine dei campi, la forma è
-// ambigua o la data, scritta come si deve, sarebbe rifiutata.
+// intendeva; se il messaggio dice l'intervallo, è quella data, e scritta
+// come si deve è rifiutata; se dice l'ordine dei campi, la forma è ambigua
+// o scritta come si deve sarebbe rifiutata per il mese. Con i segni, lo
+// stesso.
 TEST(Dialogo, OgniSuggerimentoRibattutoDaLaDataIntesa) {
     const std::string riferimento = "1 1 2000 ";
     const std::string nome = "giorni: seconda data: ";
@@ -258,6 +321,7 @@ TEST(Dialogo, OgniSuggerimentoRibattutoDaLaDataIntesa) {
     const auto due = [](std::int64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); };
     std::size_t suggerite = 0;
     std::size_t in_ordine_date = 0;
+    std::size_t lontane = 0;
     for (const std::int64_t g : giorni) {
         for (const std::int64_t m : mesi) {
             for (const std::int64_t a : anni) {
@@ -276,6 +340,16 @@ TEST(Dialogo, OgniSuggerimentoRibattutoDaLaDataIntesa) {
                     if (g > 12) {  // il mese prima del giorno: si riconosce solo se il giorno passa 12
                         forme.push_back({std::to_string(m) + s + std::to_string(g) + s + anno, g, m, a, true});
                     }
+                    // I segni, che non sono il separatore: il + non cambia nulla, il - il valore.
+                    forme.push_back(
+                        {"+" + std::to_string(g) + s + "+" + due(m) + s + "+" + anno, g, m, a, s == '-' && anno_breve});
+                    if (s != '-') {
+                        forme.push_back({"-" + std::to_string(g) + s + std::to_string(m) + s + anno, -g, m, a, false});
+                        forme.push_back({due(g) + s + due(m) + s + "-" + anno, g, m, -a, false});
+                        forme.push_back(
+                            {"-" + std::string(anno_breve ? 4 - anno.size() : 0, '0') + anno + s + due(m) + s + due(g),
+                             g, m, -a, false});
+                    }
                 }
                 for (const scritta& f : forme) {
                     const esecuzione e = Esegui(riferimento + f.testo);
@@ -292,6 +366,13 @@ TEST(Dialogo, OgniSuggerimentoRibattutoDaLaDataIntesa) {
                         ++in_ordine_date;
                         continue;
                     }
+                    EXPECT_FALSE(f.ambigua) << visto;
+                    if (detto.ends_with(ammesse + "\n"s)) {
+                        EXPECT_EQ(detto, ": " + intesa + ammesse + "\n") << visto;
+                        EXPECT_EQ(attesa.stato, 1) << visto;
+                        ++lontane;
+                        continue;
+                    }
                     const std::string si_scrive = ": si scrive ";
                     ASSERT_EQ(detto.rfind(si_scrive, 0), 0U) << visto;
                     std::string ribattuta = detto.substr(si_scrive.size(), detto.size() - si_scrive.size() - 1);
@@ -302,15 +383,15 @@ TEST(Dialogo, OgniSuggerimentoRibattutoDaLaDataIntesa) {
                     const esecuzione ribattuto = Esegui(riferimento + ribattuta);
                     EXPECT_EQ(ribattuto.stato, 0) << visto;
                     EXPECT_EQ(ribattuto.uscita, attesa.uscita) << visto << "ribattuto: " << ribattuta;
-                    EXPECT_FALSE(f.ambigua) << visto;
                     ++suggerite;
                 }
             }
         }
     }
-    // Entrambi i rami contano: un cambiamento che ne toglie uno non passa in silenzio.
+    // Ogni ramo conta: un cambiamento che ne toglie uno non passa in silenzio.
     EXPECT_GT(suggerite, 1000U);
     EXPECT_GT(in_ordine_date, 1000U);
+    EXPECT_GT(lontane, 100U);
 }
 
 // Una data con il mese prima del giorno, separata da spazi: se il mese
@@ -363,7 +444,7 @@ TEST(Dialogo, IlTestoLettoEMostratoSenzaPericoloEBreve) {
         {"\xc2\x9b"
          "31m 1 2016",
          intero + "«\\xc2\\x9b31m»"},  // CSI di C1, in UTF-8
-        {"\xff\xfe 1 2016", intero + "«\\xff\\xfe»"},
+        {"x\xff\xfe 1 2016", intero + "«x\\xff\\xfe»"},
         {"\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80 1 2016", intero + "«\\xc0\\xaf\\xed\\xa0\\x80\\xf4\\x90\\x80\\x80»"},
         {"x\xe2\x82", intero + "«x\\xe2\\x82»"},  // sequenza interrotta dalla fine
         {"\\1 1 2016", intero + "«\\\\1»"},
@@ -392,7 +473,8 @@ TEST(Dialogo, IlTestoLettoEMostratoSenzaPericoloEBreve) {
 TEST(Dialogo, LaRigaPiuLungaDiOgniForma) {
     const std::string seconda = "giorni: seconda data: ";
     const std::string intero = seconda + "il giorno deve essere un numero intero, non «";
-    const std::string altra_lunga = "17/10/" + std::string(19, '0') + "5881389";
+    const std::string altra_lunga = "-31/12/-" + std::string(17, '0') + "5877590";
+    const std::string lontana_lunga = "1/1/" + std::string(28, '9');
     const std::string ordine_lungo = "12/25/" + std::string(22, '0') + "2016";
     const struct {
         forma_errore forma;
@@ -403,10 +485,12 @@ TEST(Dialogo, LaRigaPiuLungaDiOgniForma) {
         // Ogni carattere mostrato come \UXXXXXXXX, e il «…».
         {forma_errore::non_intero, "1 1 2016 " + Volte("\U000e0041", 33), intero + Volte("\\U000e0041", 32) + "…»\n"},
         // Le altre forme: 32 caratteri, e l'anno più lungo di una data accettata.
-        {forma_errore::altra_forma, "1 1 2016 " + altra_lunga, intero + altra_lunga + "»: si scrive 17 10 5881389\n"},
+        {forma_errore::altra_forma, "1 1 2016 " + altra_lunga, intero + altra_lunga + "»: si scrive -31 12 -5877590\n"},
         {forma_errore::ordine, "1 1 2016 " + ordine_lungo, intero + ordine_lungo + "»" + in_ordine + "\n"},
-        {forma_errore::anno_breve, "1 1 2016 31/12/999",
-         intero + "31/12/999»: si scrive 31 12 e l'anno per intero, perché 999 è l'anno 999\n"},
+        {forma_errore::anno_breve, "1 1 2016 -31/+12/-999",
+         intero + "-31/+12/-999»: si scrive -31 12 e l'anno per intero, perché -999 è l'anno -999\n"},
+        {forma_errore::altra_lontana, "1 1 2016 " + lontana_lunga,
+         intero + lontana_lunga + "»: 1 1 " + std::string(28, '9') + ammesse + "\n"},
         {forma_errore::mese_fuori, "1 1 2016 1 2147483647 1",
          seconda + "il mese deve essere tra 1 e 12, non 2147483647" + in_ordine + "\n"},
         {forma_errore::lontana, "1 1 2016 -2147483648 12 -2147483648",
@@ -415,6 +499,7 @@ TEST(Dialogo, LaRigaPiuLungaDiOgniForma) {
     std::size_t piu_lunga = 0;
     for (const auto& c : casi) {
         Controlla(c.ingresso, domande, c.riga, 1);
+        EXPECT_EQ(ControllaContratto(c.ingresso), "") << c.ingresso;
         EXPECT_EQ(c.riga.size(), RigaMassima(c.forma)) << c.riga;
         piu_lunga = std::max(piu_lunga, c.riga.size());
     }
@@ -428,7 +513,12 @@ TEST(Dialogo, LaRigaPiuLungaDiOgniForma) {
                          lontano + "\n");
     EXPECT_EQ(fuori.size(), RigaMassima(forma_errore::fuori));
     piu_lunga = std::max(piu_lunga, fuori.size());
-    // Le due righe che non nominano una data: l'ingresso non si legge, l'uscita non si scrive.
+    // Le righe che non nominano una data: l'ingresso comincia con un BOM, non si legge, l'uscita non si scrive.
+    const std::string bom =
+        "giorni: lo standard input comincia con il BOM di UTF-8: si legge solo UTF-8 senza BOM (nel Blocco note: "
+        "Salva con nome, Codifica UTF-8)\n";
+    Controlla("\xef\xbb\xbf", prima_domanda, bom, 1);
+    EXPECT_EQ(bom.size(), RigaMassima(forma_errore::codifica));
     const std::string lettura = "giorni: impossibile leggere lo standard input\n";
     std::istringstream non_leggibile("1 1 2016 1 1 2017");
     non_leggibile.setstate(std::ios_base::badbit);
@@ -442,7 +532,7 @@ TEST(Dialogo, LaRigaPiuLungaDiOgniForma) {
     EXPECT_EQ(UscitaNonScritta(errori_scrittura), 1);
     EXPECT_EQ(errori_scrittura.str(), scrittura);
     EXPECT_EQ(scrittura.size(), RigaMassima(forma_errore::scrittura));
-    EXPECT_EQ(std::max({piu_lunga, lettura.size(), scrittura.size()}), riga_errore_massima);
+    EXPECT_EQ(std::max({piu_lunga, bom.size(), lettura.size(), scrittura.size()}), riga_errore_massima);
 }
 
 // Un ingresso di cifre quasi senza fine, dopo un inizio dato: conta i blocchi dati.

@@ -36,10 +36,14 @@ CASI_DEL_README = {
     "una data in un'altra forma": dict(ingresso="2016-01-01"),
     "con il mese prima del giorno": dict(ingresso="12/25/2016"),
     "con l'anno di due cifre": dict(ingresso="25.12.16"),
-    "un numero troppo grande (gli zeri iniziali si contano)": dict(ingresso="1 1 2016 " + "0" * 40 + "9" * 11),
-    "un mese fuori da 1–12": dict(ingresso="13 13 2016"),
+    "un numero troppo grande (di molti zeri iniziali si dice quanti sono)":
+        dict(ingresso="1 1 2016 " + "0" * 40 + "9" * 11),
+    "un mese fuori da 1–12 (`13 13 2016`)": dict(ingresso="13 13 2016"),
+    "un mese oltre 12 dopo un giorno da 1 a 12 (`12 25 2016`)": dict(ingresso="12 25 2016"),
     "un anno troppo lontano": dict(ingresso="1 1 -3000000000"),
     "una data fuori dall'intervallo": dict(ingresso="1 1 5881390"),
+    "la stessa in un'altra forma": dict(ingresso="1/1/5881390"),
+    "un file in UTF-16": dict(ingresso="\ufeff1 1 2016 1 1 2017\r\n", codifica="utf-16-le"),
     "lo standard input non si legge": dict(ingresso="cartella"),
     "lo standard output non si scrive (un disco pieno)": dict(ingresso="1 1 2016 1 1 2017", uscita="/dev/full"),
 }
@@ -47,10 +51,13 @@ CASI_DEL_README = {
 # Gli ingressi degli esempi d'errore della pagina di manuale, nel loro ordine.
 ERRORI_DEL_MANUALE = [
     dict(ingresso="13 13 2016"),
+    dict(ingresso="12 25 2016"),
     dict(ingresso="1 1 2016 1 1 2O17"),
     dict(ingresso="01/01/2016"),
     dict(ingresso="25.12.16"),
     dict(ingresso="1 1 5881390"),
+    dict(ingresso="1/1/5881390"),
+    dict(ingresso="\ufeff1 1 2016 1 1 2017"),
     dict(ingresso="1 1 2016 1 1"),
     dict(ingresso="cartella"),
 ]
@@ -75,7 +82,8 @@ def riga_d_errore(giorni, caso):
             ingresso = os.open(cartella, os.O_RDONLY)
         else:
             percorso = os.path.join(cartella, "ingresso")
-            with open(percorso, "w", encoding="utf-8") as f:
+            # Con "utf-16-le" il BOM è quello dell'ingresso, come lo scrive Windows PowerShell 5.1.
+            with open(percorso, "w", encoding=caso.get("codifica", "utf-8"), newline="") as f:
                 f.write(caso["ingresso"])
             ingresso = os.open(percorso, os.O_RDONLY)
         uscita = open(caso.get("uscita", os.devnull), "wb")
@@ -160,6 +168,35 @@ def confronta_dialogo(giorni, righe, dove):
         guasto(f"{dove}: sul terminale {schermo!r} (stato {stato}), il documento {atteso!r}")
 
 
+def schermo_di_una_riga(giorni, riga):
+    """Lo schermo, da dopo la prima domanda alla fine, di `riga` battuta con Invio."""
+    pid, padrone = pty.fork()
+    if pid == 0:
+        try:
+            os.execve(giorni, [giorni], ambiente())
+        finally:
+            os._exit(127)
+    visto = bytearray()
+    try:
+        leggi_fino(padrone, visto, b"Prima data (gg mm aaaa): ")
+        os.write(padrone, (riga + "\r").encode())
+        leggi_fino(padrone, visto, None)
+    finally:
+        os.close(padrone)
+        os.waitpid(pid, 0)
+    return bytes(visto).replace(b"\r\n", b"\n").decode()
+
+
+def prova_al_terminale(dove, prova):
+    """Esegue `prova`, che usa uno pseudo-terminale; un guasto se attende troppo."""
+    try:
+        prova()
+    except TimeoutError as e:
+        guasto(f"{dove}: {e}")
+    except OSError as e:  # una radice di compilazione senza /dev/pts
+        senza_terminale.append(f"nessun pseudo-terminale ({e.strerror or e}): i dialoghi al terminale non sono provati")
+
+
 def righe_del_readme(sorgenti):
     with open(os.path.join(sorgenti, "README.md"), encoding="utf-8") as f:
         return f.read().splitlines()
@@ -177,6 +214,12 @@ def readme(giorni, sorgenti):
         casi[trovata.group(1)] = trovata.group(2)
     if set(casi) != set(CASI_DEL_README):
         guasto(f"README: la tabella ha i casi {sorted(casi)}, la prova {sorted(CASI_DEL_README)}")
+    # Un caso che mostra il suo ingresso è provato con quello: il messaggio è
+    # ciò che il programma scrive per l'ingresso che il lettore vede.
+    for nome, caso in CASI_DEL_README.items():
+        mostrato = re.search(r"\(`([^`]*)`\)", nome)
+        if mostrato and mostrato.group(1) != caso["ingresso"]:
+            guasto(f"README, «{nome}»: la prova esegue {caso['ingresso']!r}")
     for nome, messaggio in casi.items():
         if nome in CASI_DEL_README:
             confronta_errore(giorni, CASI_DEL_README[nome], messaggio, f"README, «{nome}»")
@@ -187,6 +230,18 @@ def readme(giorni, sorgenti):
         guasto(f"README: il primo blocco non comincia con «$ giorni» ma con {righe[blocco]!r}")
     else:
         confronta_dialogo(giorni, righe[blocco + 1:fine], "README, il dialogo")
+    # I separatori che «Come si scrivono le date» nomina oltre allo spazio
+    # separano davvero le voci.
+    voce = next((r for r in righe if r.startswith("- Giorno, mese e anno")), "")
+    voce += " " + righe[righe.index(voce) + 1] if voce else ""
+    for separatore in re.findall(r"`(\\[rvf])`", voce):
+        byte = {"\\r": "\r", "\\v": "\v", "\\f": "\f"}[separatore]
+        fatto = subprocess.run([giorni], input=byte.join("1 1 2016 1 1 2017".split()).encode(), capture_output=True,
+                               env=ambiente(), timeout=ATTESA, check=False)
+        if fatto.returncode != 0 or not fatto.stdout.endswith(b"= 366\n"):
+            guasto(f"README: {separatore} non separa le voci: {fatto.stdout!r} {fatto.stderr!r}")
+    if sorted(re.findall(r"`(\\[rvf])`", voce)) != ["\\f", "\\r", "\\v"]:
+        guasto("README: «Come si scrivono le date» non nomina i separatori \\r, \\v e \\f")
     # Su un sistema appena installato gli elenchi dei pacchetti mancano:
     # ogni apt-get install viene dopo un apt-get update. Senza -y, dove
     # nessun terminale risponde alla domanda (uno script, un contenitore),
@@ -262,6 +317,21 @@ def manuale(giorni, sorgenti):
         guasto(f"manuale, DIAGNOSTICA: {len(errori)} esempi d'errore, la prova ne esegue {len(ERRORI_DEL_MANUALE)}")
     for caso, riga in zip(ERRORI_DEL_MANUALE, errori):
         confronta_errore(giorni, caso, senza_roff(riga), "manuale, DIAGNOSTICA")
+    # Le due date su una riga: la riga che la pagina mostra è sullo schermo;
+    # una seconda data sbagliata dà la riga d'errore su una riga sua.
+    testo = "\n".join(pagina)
+    risposta = "Seconda data (gg mm aaaa): Giorni di differenza = 366"
+    if f'.BR "{risposta}" ;' not in testo:
+        guasto(f"manuale: non mostra la riga {risposta!r} delle due date su una riga")
+
+    def una_riga():
+        schermo = schermo_di_una_riga(giorni, "1 1 2016 1 1 2017")
+        if risposta + "\n" not in schermo.split("1 1 2016 1 1 2017\n", 1)[-1]:
+            guasto(f"manuale: con le due date su una riga lo schermo è {schermo!r}")
+        schermo = schermo_di_una_riga(giorni, "1 1 2016 1 1 2O17")
+        if "\nSeconda data (gg mm aaaa): \ngiorni: seconda data: " not in schermo:
+            guasto(f"manuale: con la seconda data sbagliata su una riga lo schermo è {schermo!r}")
+    prova_al_terminale("manuale, le due date su una riga", una_riga)
     print(f"manuale: {len(esempi)} esempi e {len(errori)} righe d'errore")
 
 

@@ -492,6 +492,24 @@ TEST(Programma, FineDellIngressoSuUnTerminale) {
     close(terminale);
 }
 
+// Su un terminale un mese fuori da 1-12 si dice all'Invio della sua riga,
+// senza attendere l'anno.
+TEST(Programma, IlMeseFuoriSiDiceAllInvio) {
+    SALTA_SENZA_PSEUDOTERMINALE();
+    for (const std::string riga : {"1 13", "12 0", "1\n13"}) {
+        int terminale = -1;
+        const pid_t pid = AvviaSuTerminale(terminale);
+        ASSERT_GE(pid, 0);
+        std::string schermo;
+        ASSERT_TRUE(AttendiOTermina(pid, terminale, schermo, prima_domanda)) << schermo;
+        ScriviTutto(terminale, riga + "\n");
+        ASSERT_TRUE(AttendiOTermina(pid, terminale, schermo, RigaDi(riga, "\r\n"))) << schermo;
+        EXPECT_NE(RigaDi(riga).find("il mese"), std::string::npos) << RigaDi(riga);
+        EXPECT_EQ(Attendi(pid), 1) << riga;
+        close(terminale);
+    }
+}
+
 // Un ingresso senza fine che non è un numero: se ne legge solo quanto basta
 // a mostrarlo, e il programma esce subito.
 TEST(Programma, IngressoSenzaFine) {
