@@ -52,17 +52,18 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     set(GIORNI_MANUTENTORE "${GIORNI_MANUTENTORE_SEGNAPOSTO}")
   endif()
   giorni_cronologia(${GIORNI_NOVITA} ${GIORNI_PROGETTO} voce)
-  # Ciò che viene da fuori della ricetta, con i «%» che non espande.
+  # Il testo della cronologia, con i «%» che la ricetta non espande. Il
+  # sito no: Source0 lo espande di nuovo (%{url}), e il rilascio non ne
+  # accetta uno con «%».
   giorni_per_rpm("${voce}" voce)
   giorni_per_rpm("${GIORNI_MANUTENTORE}" manutentore)
-  giorni_per_rpm("${GIORNI_SITO}" sito)
   set(ENV{SOURCE_DATE_EPOCH} ${GIORNI_DATA})
   string(TIMESTAMP giorno "%a %b %d %Y" UTC)
   file(READ ${GIORNI_RICETTA} ricetta)
   string(REGEX REPLACE "\nVersion:( +)[^\n]*" "\nVersion:\\1${GIORNI_VERSIONE}" ricetta "${ricetta}")
   # Il sito, se c'è, al posto di quello segnaposto: ne viene anche Source0.
   if(GIORNI_SITO)
-    string(REGEX REPLACE "\nURL:( +)[^\n]*" "\nURL:\\1${sito}" ricetta "${ricetta}")
+    string(REGEX REPLACE "\nURL:( +)[^\n]*" "\nURL:\\1${GIORNI_SITO}" ricetta "${ricetta}")
   endif()
   if(NOT ricetta MATCHES "\n%changelog\n$")
     message(FATAL_ERROR "${GIORNI_RICETTA} non finisce con %changelog: la voce va lì")

@@ -235,7 +235,7 @@ done | sort -u >"$usati"
 # pacchetto ha installato, e uno cambiato (sostituito, o coperto da un
 # mount --bind) ferma il rilascio.
 percorsi+=(/bin/bash)
-verificati=$(for percorso in "${percorsi[@]}"; do pacchetto_di "$percorso"; done | sort -u)
+verificati=$({ cat "$usati"; pacchetto_di /bin/bash; } | sort -u)
 # shellcheck disable=SC2086 # i nomi dei pacchetti, separati
 cambiati=$(dpkg --verify $verificati 2>/dev/null | awk '$NF ~ /^\// { print $NF }') || true
 for percorso in "${percorsi[@]}"; do
