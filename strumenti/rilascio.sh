@@ -303,7 +303,7 @@ export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git_clone log -1 --format=%ct "$
 # l'indirizzo vanno nelle ricette e nei pacchetti così come sono: hanno
 # solo caratteri che nessuna ricetta legge come codice.
 manutentore=${GIORNI_MANUTENTORE:-}
-[[ $manutentore =~ ^([^\<\>]*[^\<\>[:space:]])[[:space:]]+\<([^\<\>]*)\>$ ]] ||
+[[ $manutentore =~ ^([^\<\>]*[^\<\>[:space:]])\ +\<([^\<\>]*)\>$ ]] ||
   errore "GIORNI_MANUTENTORE («$manutentore») è «Nome <indirizzo>»: chi prepara il rilascio, e a quell'indirizzo si chiedono i sorgenti che i pacchetti offrono per iscritto"
 nome=${BASH_REMATCH[1]} indirizzo=${BASH_REMATCH[2]}
 # Nel nome lettere (anche accentate: i byte di UTF-8 oltre l'ASCII),
