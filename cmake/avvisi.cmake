@@ -169,6 +169,17 @@ again with a changed library, is giorni-${GIORNI_VERSIONE_PACCHETTO}.tar.gz
 of the same release.
 
 Its copyright file, ${avviso}, follows.")
+    # Un rilascio di prova (rilascio.sh --prova) lo dice: il suo indirizzo
+    # può essere riservato, e l'offerta non la fa nessuno.
+    if(GIORNI_PROVA)
+      string(REPLACE "\n\nIts copyright file" "
+
+This build of ${programma} comes from a trial release, which is not for
+distribution: its address may be reserved and receive no mail, and the
+offer above is not made.
+
+Its copyright file" premessa "${premessa}")
+    endif()
     file(WRITE ${cartella}/LICENSE-${nome} "${premessa}\n\n${testo}\n")
     list(APPEND avvisi ${cartella}/LICENSE-${nome})
     list(APPEND licenze "${spdx}")

@@ -35,6 +35,13 @@ function(giorni_cronologia novita versione variabile)
   set(${variabile} "${testo}" PARENT_SCOPE)
 endfunction()
 
+# giorni_per_rpm(TESTO VARIABILE): TESTO come lo legge una ricetta RPM, che
+# espande ogni «%» (%(comando) esegue il comando): «%%» è un «%».
+function(giorni_per_rpm testo variabile)
+  string(REPLACE "%" "%%" testo "${testo}")
+  set(${variabile} "${testo}" PARENT_SCOPE)
+endfunction()
+
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   foreach(variabile GIORNI_RICETTA GIORNI_USCITA GIORNI_NOVITA GIORNI_PROGETTO GIORNI_VERSIONE GIORNI_DATA)
     if(NOT DEFINED ${variabile})
@@ -45,6 +52,11 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     set(GIORNI_MANUTENTORE "${GIORNI_MANUTENTORE_SEGNAPOSTO}")
   endif()
   giorni_cronologia(${GIORNI_NOVITA} ${GIORNI_PROGETTO} voce)
+  # Il testo della cronologia, con i «%» che la ricetta non espande. Il
+  # sito no: Source0 lo espande di nuovo (%{url}), e il rilascio non ne
+  # accetta uno con «%».
+  giorni_per_rpm("${voce}" voce)
+  giorni_per_rpm("${GIORNI_MANUTENTORE}" manutentore)
   set(ENV{SOURCE_DATE_EPOCH} ${GIORNI_DATA})
   string(TIMESTAMP giorno "%a %b %d %Y" UTC)
   file(READ ${GIORNI_RICETTA} ricetta)
@@ -56,5 +68,5 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   if(NOT ricetta MATCHES "\n%changelog\n$")
     message(FATAL_ERROR "${GIORNI_RICETTA} non finisce con %changelog: la voce va lì")
   endif()
-  file(WRITE ${GIORNI_USCITA} "${ricetta}* ${giorno} ${GIORNI_MANUTENTORE} - ${GIORNI_VERSIONE}-1\n${voce}\n")
+  file(WRITE ${GIORNI_USCITA} "${ricetta}* ${giorno} ${manutentore} - ${GIORNI_VERSIONE}-1\n${voce}\n")
 endif()

@@ -48,6 +48,7 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTOR
 # ne viene (avvisi.cmake). Un rilascio non si fa senza: con
 # GIORNI_AVVISI_OBBLIGATORI un avviso mancante ferma la configurazione.
 option(GIORNI_AVVISI_OBBLIGATORI "Ferma la configurazione se manca un avviso di ciò che è collegato staticamente" OFF)
+option(GIORNI_PROVA "Pacchetti di un rilascio di prova (rilascio.sh --prova): l'offerta scritta dei sorgenti lo dice" OFF)
 set(GIORNI_AVVISI "")
 set(GIORNI_TESTI_INTERI "")
 set(GIORNI_LICENZE_SPDX "")
@@ -111,6 +112,11 @@ else()
   # posto suo (Debian in copyright, dove lintian non vuole altri file di
   # licenza; l'RPM e Arch in /usr/share/licenses).
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documenti)
+  # La cronologia di chi sviluppa, NOVITA.md, con il nome che
+  # dh_installchangelogs cerca in usr/share/doc/giorni e che lintian vuole
+  # (changelog, poi compresso). Non nel .deb del rilascio, dove changelog.gz
+  # è già la cronologia di Debian, dalla stessa voce.
+  install(FILES ${PROJECT_SOURCE_DIR}/NOVITA.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME changelog COMPONENT documenti)
   if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
     install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${GIORNI_TESTO_UNICODE} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documenti)
   endif()
@@ -159,10 +165,13 @@ Comment: The program contains a table made from the Unicode Character
   string(REPLACE "\n  " "\n    " GIORNI_VOCI_DEB "\n${GIORNI_CRONOLOGIA}")
   string(REPLACE "\n- " "\n  * " GIORNI_VOCI_DEB "${GIORNI_VOCI_DEB}")
   string(SUBSTRING "${GIORNI_VOCI_DEB}" 1 -1 GIORNI_VOCI_DEB)
-  set(GIORNI_VOCI_RPM "${GIORNI_CRONOLOGIA}")
+  # Nell'RPM, che ne espanderebbe i «%», la cronologia e chi prepara i
+  # pacchetti con «%%».
+  giorni_per_rpm("${GIORNI_CRONOLOGIA}" GIORNI_VOCI_RPM)
+  giorni_per_rpm("${GIORNI_MANUTENTORE}" GIORNI_MANUTENTORE_RPM)
   configure_file(${PROJECT_SOURCE_DIR}/pacchetto/changelog.in changelog @ONLY)
   file(WRITE ${PROJECT_BINARY_DIR}/cronologia-rpm
-    "* ${GIORNI_DATA_RPM} ${GIORNI_MANUTENTORE} - ${GIORNI_VERSIONE_PACCHETTO}-1\n${GIORNI_VOCI_RPM}\n")
+    "* ${GIORNI_DATA_RPM} ${GIORNI_MANUTENTORE_RPM} - ${GIORNI_VERSIONE_PACCHETTO}-1\n${GIORNI_VOCI_RPM}\n")
   giorni_comprimi(${PROJECT_BINARY_DIR}/changelog changelog.gz)
   add_custom_target(compressi ALL DEPENDS giorni.1.gz changelog.gz)
   # Solo nei pacchetti, ciascuno nel suo: cmake --install non li mette sotto il prefisso.
@@ -293,6 +302,6 @@ mostra il valore letto, e lo stato di uscita 1.]=])
 %define use_source_date_epoch_as_buildtime 1
 %define clamp_mtime_to_source_date_epoch 1
 %define _buildhost reproducible
-%define packager ${GIORNI_MANUTENTORE}")
+%define packager ${GIORNI_MANUTENTORE_RPM}")
   include(CPack)
 endif()

@@ -1,4 +1,4 @@
-#!/usr/bin/env bash
+#!/bin/bash
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 gli autori di giorni
 # Prepara in DIR i file di una versione, tutti da un clone senza modifiche.
@@ -47,7 +47,21 @@
 # DIR non esiste o è vuota, e resta com'era se qualcosa manca o non riesce.
 # GIORNI_MANUTENTORE («Nome <indirizzo>», un indirizzo che riceve posta) e
 # GIORNI_SITO (che finisce con /) sono obbligatorie.
-# Uso: strumenti/rilascio.sh [--sorgenti] DIR
+# Gli strumenti che il rilascio esegue (strumenti/, cmake/, pacchetto/)
+# vengono da una copia del commit (git archive), non dai file del clone:
+# un file che git non guarda più (update-index --skip-worktree o
+# --assume-unchanged) non cambia nulla, e rilascio.sh stesso deve essere
+# quello del commit. Ogni comando e libreria che esegue è quello del suo
+# pacchetto Debian, come lo dicono le impronte del pacchetto (dpkg
+# --verify). Un clone superficiale (git clone --depth) non conta la
+# versione, e si rifiuta.
+# Un indirizzo o un sito riservati (example.org, .test, .invalid,
+# .localhost: RFC 2606 e 6761) non ricevono posta né pagine: solo un
+# rilascio di prova, chiesto con --prova, li accetta, e la registrazione e
+# l'offerta scritta dei pacchetti lo dicono.
+# Con GIORNI_CHIAVE la chiave è una sola, e la sua impronta è tra quelle
+# di pacchetto/chiavi, le chiavi che possono firmare un rilascio.
+# Uso: strumenti/rilascio.sh [--sorgenti] [--prova] DIR
 set -euo pipefail
 # I permessi dei file nei pacchetti non dipendono da chi li prepara.
 umask 022
@@ -56,12 +70,16 @@ while read -r _ _ funzione; do
   unset -f "$funzione"
 done < <(declare -F)
 
-uso="uso: strumenti/rilascio.sh [--sorgenti] DIR"
+uso="uso: strumenti/rilascio.sh [--sorgenti] [--prova] DIR"
 solo_sorgenti=no
-if [[ ${1:-} == --sorgenti ]]; then
-  solo_sorgenti=sì
+prova=no
+while [[ ${1:-} == --sorgenti || ${1:-} == --prova ]]; do
+  case $1 in
+    --sorgenti) solo_sorgenti=sì ;;
+    --prova) prova=sì ;;
+  esac
   shift
-fi
+done
 if (($# != 1)); then
   echo "$uso" >&2
   exit 2
@@ -116,6 +134,35 @@ trap 'rm -rf --one-file-system "$lavoro"' EXIT
 # prepara il rilascio.
 export HOME=$lavoro/casa
 mkdir "$HOME"
+
+command -v git >/dev/null || errore "manca git (pacchetto Debian git)"
+if [[ $(git rev-parse --show-toplevel 2>/dev/null) != "$sorgente" ]]; then
+  errore "$sorgente non è un clone di git: un rilascio si prepara da un clone (git clone), non dai sorgenti di un archivio"
+fi
+if [[ -n $(git status --porcelain) ]]; then
+  errore "il clone ha modifiche non registrate: un rilascio viene solo da un commit"
+fi
+commit=$(git rev-parse HEAD)
+# La copia del commit, da un clone nuovo senza la configurazione, gli
+# attributi e le conversioni dei fine riga del clone di chi prepara il
+# rilascio: da qui in poi il rilascio legge ed esegue solo i suoi file, e
+# chiede a git del clone solo la storia.
+git clone --quiet --bare --no-tags "$sorgente" "$lavoro/clone.git"
+# esporta DIR: i file del commit in DIR, come li scrive git archive.
+esporta() {
+  mkdir "$1" &&
+    git -C "$lavoro/clone.git" -c core.autocrlf=false -c core.eol=lf -c core.attributesFile=/dev/null -c tar.umask=022 \
+      archive --format=tar "$commit" | tar -x -C "$1"
+}
+copia=$lavoro/copia
+esporta "$copia" || errore "la copia del commit $commit non è riuscita (git archive)"
+cmp -s -- "$sorgente/strumenti/rilascio.sh" "$copia/strumenti/rilascio.sh" ||
+  errore "strumenti/rilascio.sh non è quello del commit $commit: un rilascio si fa con lo script del commit"
+cd "$copia"
+# git del clone, dalla copia.
+git_clone() {
+  git -C "$sorgente" "$@"
+}
 
 # pacchetto_di FILE: i pacchetti Debian che danno FILE (con il percorso
 # vero e, per i file registrati prima di /usr unita, senza /usr), uno per
@@ -183,6 +230,22 @@ for percorso in "${percorsi[@]}"; do
     errore "$percorso non viene da un pacchetto Debian, e la registrazione non saprebbe nominarlo"
 done | sort -u >"$usati"
 
+# Ogni file eseguito o collegato, e bash che esegue gli script, è quello
+# del suo pacchetto: dpkg --verify lo confronta con le impronte che il
+# pacchetto ha installato, e uno cambiato (sostituito, o coperto da un
+# mount --bind) ferma il rilascio.
+percorsi+=(/bin/bash)
+verificati=$({ cat "$usati"; pacchetto_di /bin/bash; } | sort -u)
+# shellcheck disable=SC2086 # i nomi dei pacchetti, separati
+cambiati=$(dpkg --verify $verificati 2>/dev/null | awk '$NF ~ /^\// { print $NF }') || true
+for percorso in "${percorsi[@]}"; do
+  vero=$(realpath -- "$percorso")
+  if grep -qxF -e "$vero" -e "${vero#/usr}" <<<"$cambiati"; then
+    pacchetto=$(pacchetto_di "$percorso" | paste -sd ' ')
+    errore "$percorso ($vero) non è quello del pacchetto $pacchetto: dpkg --verify $pacchetto lo dice cambiato, e il rilascio non esegue un file che non viene da un pacchetto (apt-get install --reinstall $pacchetto)"
+  fi
+done
+
 chiave=${GIORNI_CHIAVE:-}
 if [[ -n $chiave ]]; then
   command -v gpg >/dev/null || errore "manca gpg (pacchetto Debian gnupg), che firma con GIORNI_CHIAVE"
@@ -191,15 +254,23 @@ if [[ -n $chiave ]]; then
   # Firmare non deve chiedere nulla: si prova su un testo prima di compilare.
   echo prova | gpg_utente gpg --batch --pinentry-mode error --local-user "$chiave" --detach-sign >/dev/null 2>&1 ||
     errore "la chiave «$chiave» non firma senza chiedere la passphrase: darla prima a gpg-agent (per esempio firmando un file a mano), o usare una chiave che non la chiede"
-  impronta=$(gpg_utente gpg --batch --with-colons --list-secret-keys -- "$chiave" | awk -F: '$1 == "fpr" { print $10; exit }')
+  # La chiave è una: un indirizzo che nomina più chiavi segrete
+  # pubblicherebbe tutte le chiavi pubbliche.
+  segrete=$(gpg_utente gpg --batch --with-colons --list-secret-keys -- "$chiave" |
+    awk -F: '$1 == "sec" { primaria = 1 } $1 == "fpr" && primaria { print $10; primaria = 0 }')
+  (($(wc -l <<<"$segrete") == 1)) ||
+    errore "GIORNI_CHIAVE («$chiave») nomina $(wc -l <<<"$segrete") chiavi segrete ($(paste -sd ' ' <<<"$segrete")): darne l'impronta, la chiave che firma è una"
+  impronta=$segrete
+  # Firma solo una chiave che pacchetto/chiavi del commit elenca: una
+  # impronta di 40 cifre esadecimali a riga, i commenti dopo #.
+  elencate=$(sed 's/#.*//' pacchetto/chiavi | tr -d ' \t' | grep -v '^$') || true
+  if grep -vxE '[0-9A-F]{40}' <<<"$elencate" | grep -q .; then
+    errore "pacchetto/chiavi ha una riga che non è un'impronta di 40 cifre esadecimali maiuscole: «$(grep -vxE '[0-9A-F]{40}' <<<"$elencate" | head -n 1)»"
+  fi
+  grep -qxF -- "$impronta" <<<"$elencate" ||
+    errore "la chiave $impronta (GIORNI_CHIAVE) non è tra quelle che possono firmare un rilascio, in pacchetto/chiavi del commit: aggiungerne l'impronta con un commit, prima dell'etichetta"
 fi
 
-if [[ $(git rev-parse --show-toplevel 2>/dev/null) != "$sorgente" ]]; then
-  errore "$sorgente non è un clone di git: un rilascio si prepara da un clone (git clone), non dai sorgenti di un archivio"
-fi
-if [[ -n $(git status --porcelain) ]]; then
-  errore "il clone ha modifiche non registrate: un rilascio viene solo da un commit"
-fi
 if [[ -e $destinazione && ! -d $destinazione ]]; then
   errore "$destinazione non è una cartella: DIR è una cartella vuota o che non esiste"
 fi
@@ -208,14 +279,13 @@ if [[ -e $destinazione && -n $(ls -A -- "$destinazione") ]]; then
 fi
 progetto=$(sed -n 's/^project(giorni VERSION \([0-9][0-9.]*\) .*/\1/p' CMakeLists.txt)
 test -n "$progetto" || errore "versione non trovata in CMakeLists.txt"
-commit=$(git rev-parse HEAD)
-versione=$(bash strumenti/versione.sh) || exit 1
+versione=$(GIT_DIR=$(git_clone rev-parse --absolute-git-dir) /bin/bash strumenti/versione.sh) || exit 1
 etichetta=nessuna
 if [[ $versione == "$progetto" ]]; then
-  etichetta="v$progetto $(git rev-parse "refs/tags/v$progetto")"
+  etichetta="v$progetto $(git_clone rev-parse "refs/tags/v$progetto")"
   # L'etichetta di un rilascio firmato è firmata con la stessa chiave.
   if [[ -n $chiave ]]; then
-    stato_firma=$(gpg_utente git -c gpg.format=openpgp -c gpg.program=gpg verify-tag --raw "v$progetto" 2>&1) ||
+    stato_firma=$(gpg_utente git -C "$sorgente" -c gpg.format=openpgp -c gpg.program=gpg verify-tag --raw "v$progetto" 2>&1) ||
       errore "l'etichetta v$progetto non ha una firma che si verifica (git verify-tag): un rilascio firmato viene da un'etichetta firmata con la sua chiave, git tag -s -u «$chiave» v$progetto"
     firmataria=$(sed -n 's/^\[GNUPG:\] VALIDSIG .* \([0-9A-F]*\)$/\1/p' <<<"$stato_firma")
     [[ $firmataria == "$impronta" ]] ||
@@ -225,25 +295,55 @@ else
   echo "rilascio.sh: HEAD non porta l'etichetta v$progetto: la versione è $versione"
 fi
 # Le date dei file: quella del commit, se SOURCE_DATE_EPOCH non dice altro.
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct HEAD)}
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git_clone log -1 --format=%ct "$commit")}
 
 # Chi prepara il rilascio offre per iscritto i sorgenti di ciò che è
 # collegato: a un indirizzo che riceve posta, non a uno di questa macchina
-# né a un numero IP (127.0.0.1, [192.168.1.2]), che non dice di chi è.
+# né a un numero IP (127.0.0.1), che non dice di chi è. Il nome e
+# l'indirizzo vanno nelle ricette e nei pacchetti così come sono: hanno
+# solo caratteri che nessuna ricetta legge come codice.
 manutentore=${GIORNI_MANUTENTORE:-}
-[[ $manutentore =~ ^[^\<\>]*[^\<\>[:space:]][[:space:]]+\<[^\<\>@[:space:]]+@([^\<\>@[:space:]]+)\>$ ]] ||
+[[ $manutentore =~ ^([^\<\>]*[^\<\>[:space:]])\ +\<([^\<\>]*)\>$ ]] ||
   errore "GIORNI_MANUTENTORE («$manutentore») è «Nome <indirizzo>»: chi prepara il rilascio, e a quell'indirizzo si chiedono i sorgenti che i pacchetti offrono per iscritto"
+nome=${BASH_REMATCH[1]} indirizzo=${BASH_REMATCH[2]}
+# Nel nome lettere (anche accentate: i byte di UTF-8 oltre l'ASCII),
+# cifre, spazi e . , ' -.
+altri=${nome//[A-Za-z0-9 .,\'-]/}
+altri=${altri//[$'\x80'-$'\xff']/}
+[[ -z $altri ]] ||
+  errore "GIORNI_MANUTENTORE («$manutentore») ha nel nome «${altri:0:1}»: un nome ha solo lettere, cifre, spazi e . , ' -"
+[[ $indirizzo =~ ^[A-Za-z0-9._+-]+@([A-Za-z0-9-]+(\.[A-Za-z0-9-]+)*)$ ]] ||
+  errore "GIORNI_MANUTENTORE («$manutentore») ha l'indirizzo «$indirizzo», che non è nome@dominio (lettere, cifre e . _ + - prima di @, un dominio di lettere, cifre, - e .)"
 dominio=${BASH_REMATCH[1],,}
-if [[ $dominio != *.* || $dominio =~ (^|\.)(localhost|localdomain|local|internal|lan|home\.arpa)$ || $dominio =~ ^(\[.*\]|[0-9.]+)$ ]]; then
+if [[ $dominio != *.* || $dominio =~ (^|\.)(localhost|localdomain|local|internal|lan|home\.arpa)$ || $dominio =~ ^[0-9.]+$ ]]; then
   errore "GIORNI_MANUTENTORE («$manutentore») ha un indirizzo segnaposto o di una rete locale (@$dominio): l'offerta scritta dei sorgenti vuole un indirizzo a cui si scrive da fuori"
 fi
 sito=${GIORNI_SITO:-}
 # Le ricette vi aggiungono il nome dei sorgenti: ${url}giorni-V.tar.gz.
-[[ $sito == http*://*/ ]] ||
+altri=${sito//[A-Za-z0-9:\/._~-]/}
+[[ -z $altri ]] ||
+  errore "GIORNI_SITO («$sito») ha «${altri:0:1}»: l'indirizzo del sito ha solo lettere, cifre e : / . _ ~ -"
+[[ $sito =~ ^https?://([A-Za-z0-9-]+(\.[A-Za-z0-9-]+)*)(:[0-9]+)?(/[A-Za-z0-9._~-]+)*/$ ]] ||
   errore "GIORNI_SITO («$sito») è l'indirizzo da cui si scaricano i sorgenti, http:// o https://, e finisce con /: le ricette vi aggiungono giorni-$versione.tar.gz"
+host=${BASH_REMATCH[1],,}
+# riservato DOMINIO: i nomi che RFC 2606 e RFC 6761 riservano, che non
+# sono di nessuno: example, example.com, .net e .org, e i domini di primo
+# livello example, test, invalid e localhost.
+riservato() {
+  [[ $1 =~ (^|\.)(example\.(com|net|org)|example|test|invalid|localhost)$ ]]
+}
+if [[ $prova == no ]]; then
+  ! riservato "$dominio" ||
+    errore "GIORNI_MANUTENTORE («$manutentore») ha un dominio riservato (@$dominio, RFC 2606 e 6761), che non riceve posta: l'offerta scritta dei sorgenti vuole un indirizzo vero; un rilascio di prova si chiede con --prova"
+  ! riservato "$host" ||
+    errore "GIORNI_SITO («$sito») è in un dominio riservato ($host, RFC 2606 e 6761), che nessuno serve: un rilascio vuole il sito vero; un rilascio di prova si chiede con --prova"
+else
+  echo "rilascio.sh: rilascio di prova (--prova): la registrazione e l'offerta scritta dei pacchetti lo dicono"
+fi
 
 opzioni_comuni=(-DGIORNI_TEST=OFF -DGIORNI_STATIC=ON -DGIORNI_AVVISI_OBBLIGATORI=ON -DGIORNI_VERSIONE_PACCHETTO="$versione"
   -DGIORNI_MANUTENTORE="$manutentore" -DGIORNI_SITO="$sito")
+[[ $prova == no ]] || opzioni_comuni+=(-DGIORNI_PROVA=ON)
 
 # I processori: per ciascuno il compilatore, ON se è per Windows (senza
 # nome Debian), il nome della compilazione e il file di toolchain.
@@ -306,9 +406,9 @@ pacchetti() {
 # indirizzi_arch: il PKGBUILD dello standard input con la riga
 # «# Maintainer:» e url di questo rilascio.
 indirizzi_arch() {
-  awk -v manutentore="$manutentore" -v sito="$sito" '
+  awk -v manutentore="$manutentore" -v sito="$(citato "$sito")" '
     /^# Maintainer: / { $0 = "# Maintainer: " manutentore }
-    /^url=/ { $0 = "url='"'"'" sito "'"'"'" }
+    /^url=/ { $0 = "url=" sito }
     { print }'
 }
 
@@ -323,14 +423,12 @@ indirizzi_arch() {
 # leggono dai file esportati, non da quelli del clone.
 sorgenti() {
   local esportati=$lavoro/esportati cartella=giorni-$versione
-  git clone --quiet --bare --no-tags "$sorgente" "$lavoro/clone.git" &&
-    mkdir "$esportati" &&
-    git -C "$lavoro/clone.git" -c core.autocrlf=false -c core.eol=lf -c core.attributesFile=/dev/null -c tar.umask=022 \
-      archive --format=tar --prefix="$cartella/" "$commit" | tar -x -C "$esportati" &&
+  mkdir "$esportati" &&
+    esporta "$esportati/$cartella" &&
     cmake -DGIORNI_RICETTA="$esportati/$cartella/pacchetto/ricetta-rpm" -DGIORNI_USCITA="$esportati/$cartella/giorni.spec" \
       -DGIORNI_NOVITA="$esportati/$cartella/NOVITA.md" \
       -DGIORNI_PROGETTO="$progetto" -DGIORNI_VERSIONE="$versione" -DGIORNI_DATA="$SOURCE_DATE_EPOCH" \
-      -DGIORNI_MANUTENTORE="$manutentore" -DGIORNI_SITO="$sito" -P cmake/cronologia.cmake &&
+      -DGIORNI_MANUTENTORE="$manutentore" -DGIORNI_SITO="$sito" -P "$esportati/$cartella/cmake/cronologia.cmake" &&
     indirizzi_arch <"$esportati/$cartella/pacchetto/PKGBUILD" >"$esportati/$cartella/pacchetto/PKGBUILD.nuovo" &&
     mv "$esportati/$cartella/pacchetto/PKGBUILD.nuovo" "$esportati/$cartella/pacchetto/PKGBUILD" &&
     tar -C "$esportati" --format=gnu --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 \
@@ -451,6 +549,7 @@ citato() {
 compilazione() {
   local opzione=
   [[ $solo_sorgenti == no ]] || opzione="--sorgenti "
+  [[ $prova == no ]] || opzione+="--prova "
   {
     echo "giorni $versione"
     echo "commit $commit"
@@ -458,6 +557,7 @@ compilazione() {
     echo "SOURCE_DATE_EPOCH $SOURCE_DATE_EPOCH"
     echo "GIORNI_MANUTENTORE $manutentore"
     echo "GIORNI_SITO $sito"
+    [[ $prova == no ]] || echo "rilascio di prova (--prova): non per distribuirlo, l'offerta scritta dei sorgenti non vale"
     echo "comando GIORNI_MANUTENTORE=$(citato "$manutentore") GIORNI_SITO=$(citato "$sito")" \
       "SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH strumenti/rilascio.sh ${opzione}DIR"
     echo
@@ -486,10 +586,10 @@ passo PKGBUILD ricetta_arch "$pronti/PKGBUILD"
 mv "$lavoro/SHA256SUMS" "$pronti/SHA256SUMS"
 if [[ -n $chiave ]]; then
   for firmato in SHA256SUMS "giorni-$versione.tar.gz"; do
-    passo firma gpg_utente gpg --batch --pinentry-mode error --yes --armor --local-user "$chiave" --detach-sign \
+    passo firma gpg_utente gpg --batch --pinentry-mode error --yes --armor --local-user "$impronta" --detach-sign \
       --output "$pronti/$firmato.asc" "$pronti/$firmato"
   done
-  passo chiave gpg_utente gpg --batch --armor --output "$pronti/giorni-chiave.asc" --export -- "$chiave"
+  passo chiave gpg_utente gpg --batch --armor --output "$pronti/giorni-chiave.asc" --export -- "$impronta"
 else
   echo "rilascio.sh: GIORNI_CHIAVE non impostata: nulla è firmato, l'etichetta non si verifica e il PKGBUILD non verifica i sorgenti"
 fi
