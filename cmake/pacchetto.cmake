@@ -90,9 +90,9 @@ if(WIN32)
     message(FATAL_ERROR "Il manuale dello ZIP si scrive con groff: installare il pacchetto groff-base")
   endif()
   set(GIORNI_TESTI_WINDOWS ${PROJECT_BINARY_DIR}/testi-windows)
-  file(MAKE_DIRECTORY ${GIORNI_TESTI_WINDOWS})
   # Senza grassetto né sottolineato: nessun carattere di controllo nel testo.
   add_custom_command(OUTPUT ${GIORNI_TESTI_WINDOWS}/manuale-lf
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${GIORNI_TESTI_WINDOWS}
     COMMAND ${GIORNI_GROFF} -k -man -Tutf8 -P-cbou ${PROJECT_SOURCE_DIR}/man/giorni.1 > ${GIORNI_TESTI_WINDOWS}/manuale-lf
     DEPENDS ${PROJECT_SOURCE_DIR}/man/giorni.1)
   # ORIGINE|NOME: i testi dello ZIP e il loro nome lì.
