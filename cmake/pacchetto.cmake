@@ -81,14 +81,42 @@ set(GIORNI_COPYRIGHT_UNICODE "${CMAKE_MATCH_1}")
 set(GIORNI_TESTO_UNICODE ${PROJECT_SOURCE_DIR}/LICENSES/${GIORNI_LICENZA_UNICODE}.txt)
 
 if(WIN32)
-  # Un archivio ZIP con il programma, il README e le licenze, tutti in cima.
+  # Un archivio ZIP con il programma, il manuale, il README e le licenze,
+  # tutti in cima. I testi sono per Windows: l'a capo CRLF e l'estensione
+  # .txt, che il Blocco note apre con un doppio clic; il manuale è la pagina
+  # di manuale scritta da groff come testo UTF-8, con la sua sezione WINDOWS.
   install(TARGETS giorni RUNTIME DESTINATION .)
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${GIORNI_TESTO_UNICODE} DESTINATION .)
+  find_program(GIORNI_GROFF groff)
+  if(NOT GIORNI_GROFF)
+    message(FATAL_ERROR "Il manuale dello ZIP si scrive con groff: installare il pacchetto groff-base")
+  endif()
+  set(GIORNI_TESTI_WINDOWS ${PROJECT_BINARY_DIR}/testi-windows)
+  # Senza grassetto né sottolineato: nessun carattere di controllo nel testo.
+  add_custom_command(OUTPUT ${GIORNI_TESTI_WINDOWS}/manuale-lf
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${GIORNI_TESTI_WINDOWS}
+    COMMAND ${GIORNI_GROFF} -k -man -Tutf8 -P-cbou ${PROJECT_SOURCE_DIR}/man/giorni.1 > ${GIORNI_TESTI_WINDOWS}/manuale-lf
+    DEPENDS ${PROJECT_SOURCE_DIR}/man/giorni.1)
+  # ORIGINE|NOME: i testi dello ZIP e il loro nome lì.
+  set(GIORNI_VOCI_WINDOWS "${GIORNI_TESTI_WINDOWS}/manuale-lf|MANUALE.txt" "${PROJECT_SOURCE_DIR}/README.md|README.txt"
+    "${PROJECT_SOURCE_DIR}/LICENSE|LICENSE.txt" "${GIORNI_TESTO_UNICODE}|${GIORNI_LICENZA_UNICODE}.txt")
   # Gli avvisi e i testi interi delle licenze, che su Windows non ci sono.
   foreach(avviso IN LISTS GIORNI_AVVISI GIORNI_TESTI_INTERI)
     get_filename_component(nome ${avviso} NAME)
-    install(FILES ${avviso} DESTINATION . RENAME ${nome}.txt)
+    list(APPEND GIORNI_VOCI_WINDOWS "${avviso}|${nome}.txt")
   endforeach()
+  set(GIORNI_FILE_WINDOWS "")
+  foreach(voce IN LISTS GIORNI_VOCI_WINDOWS)
+    string(REPLACE "|" ";" voce "${voce}")
+    list(GET voce 0 origine)
+    list(GET voce 1 nome)
+    add_custom_command(OUTPUT ${GIORNI_TESTI_WINDOWS}/${nome}
+      COMMAND ${CMAKE_COMMAND} -DORIGINE=${origine} -DDESTINAZIONE=${GIORNI_TESTI_WINDOWS}/${nome}
+        -P ${CMAKE_CURRENT_LIST_DIR}/crlf.cmake
+      DEPENDS ${origine} ${CMAKE_CURRENT_LIST_DIR}/crlf.cmake)
+    list(APPEND GIORNI_FILE_WINDOWS ${GIORNI_TESTI_WINDOWS}/${nome})
+  endforeach()
+  add_custom_target(testi_windows ALL DEPENDS ${GIORNI_FILE_WINDOWS})
+  install(FILES ${GIORNI_FILE_WINDOWS} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME windows-x86_64)
   set(CPACK_STRIP_FILES ON)

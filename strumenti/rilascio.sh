@@ -188,6 +188,7 @@ if [[ $solo_sorgenti == no ]]; then
 cpack cmake
 make make
 x86_64-w64-mingw32-windres binutils-mingw-w64-x86-64
+groff groff-base
 dpkg-deb dpkg
 rpm rpm
 rpmbuild rpm

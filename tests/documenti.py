@@ -4,8 +4,9 @@
 """Il README e la pagina di manuale tenuti al programma vero: ogni riga
 della tabella degli errori del README, ogni esempio della pagina di manuale
 e il dialogo del README, eseguiti, devono dare gli stessi byte; i comandi
-di apt-get del README cominciano con apt-get update e hanno -y, dicono come
-si usa sudo, e la guida per chi sviluppa è nominata. Un dialogo
+di apt-get del README cominciano con apt-get update, hanno -y e non
+lasciano domande ai pacchetti, dicono come si usa sudo, e la guida per chi
+sviluppa è nominata. Un dialogo
 da un terminale si esegue su uno pseudo-terminale, battendo le voci dopo
 ciascuna domanda e Invio (\\r); un comando con una pipe, con sh.
 
@@ -245,13 +246,17 @@ def readme(giorni, sorgenti):
     # Su un sistema appena installato gli elenchi dei pacchetti mancano:
     # ogni apt-get install viene dopo un apt-get update. Senza -y, dove
     # nessun terminale risponde alla domanda (uno script, un contenitore),
-    # apt-get install si annulla.
+    # apt-get install si annulla; senza DEBIAN_FRONTEND=noninteractive, a un
+    # terminale, un pacchetto che chiede (tzdata su Debian 13) si ferma ad
+    # aspettare. Con sudo, sudo è davanti a ciascuno dei due comandi.
+    atteso = "apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y "
+    con_sudo = "sudo " + atteso.replace("&& ", "&& sudo ")
     for riga in righe:
         for comando in re.findall(r"`([^`]*apt-get install[^`]*)`", riga):
-            if not comando.startswith("apt-get update && apt-get install -y "):
-                guasto(f"README: {comando!r} non comincia con apt-get update && apt-get install -y")
-    if not any("`sudo`" in riga and "apt-get" in riga for riga in righe):
-        guasto("README: non dice come installare i pacchetti con sudo")
+            if not comando.startswith((atteso, con_sudo)):
+                guasto(f"README: {comando!r} non comincia con {atteso!r} né con {con_sudo!r}")
+    if not any("`sudo`" in riga for riga in righe) or not any(f"`{con_sudo}" in riga for riga in righe):
+        guasto(f"README: non dice come installare i pacchetti con sudo ({con_sudo!r})")
     # La guida per chi sviluppa, nominata com'è nei sorgenti.
     if not any("`SVILUPPO.md` nei sorgenti" in riga for riga in righe):
         guasto("README: non nomina `SVILUPPO.md` nei sorgenti")
