@@ -41,9 +41,10 @@ void Mostrati(const lettore& l, std::string_view letti) {
 
 // `c` chiude una riga battuta. Senza icrnl l'Invio arriva come \r, che in
 // modo canonico non chiude la riga: il terminale la dà solo con \n (o con
-// Ctrl-D, e allora senza nulla alla fine).
+// Ctrl-D, e allora senza nulla alla fine). In modo canonico con icrnl un \r
+// è stato battuto prima, senza icrnl: chiude la riga di chi l'ha battuta.
 bool Invio(const modi_terminale* modi, char c) {
-    return c == '\n' || (c == '\r' && modi != nullptr && !modi->canonico);
+    return c == '\n' || (c == '\r' && modi != nullptr && (!modi->canonico || modi->invio_a_capo));
 }
 
 }  // namespace

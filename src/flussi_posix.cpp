@@ -308,6 +308,7 @@ flussi_sullo_schermo SulloSchermo() {
     termios modi = {};
     visti.terminale = tcgetattr(0, &modi) == 0;
     visti.modi.canonico = visti.terminale && (modi.c_lflag & static_cast<tcflag_t>(ICANON)) != 0;
+    visti.modi.invio_a_capo = (modi.c_iflag & static_cast<tcflag_t>(ICRNL)) != 0;
     visti.modi.minimo = modi.c_cc[VMIN];
     visti.modi.tempo = modi.c_cc[VTIME];
     struct stat ingresso = {};

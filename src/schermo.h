@@ -55,6 +55,10 @@ struct modi_terminale {
     // L'ingresso è in modo canonico: ciò che attende di essere letto sono
     // righe intere, chiuse da Invio (o consegnate da Ctrl-D).
     bool canonico = true;
+    // L'Invio (\r) si legge \n (icrnl). In modo canonico un \r in attesa
+    // viene allora da prima: da una shell che leggeva senza icrnl e senza
+    // modo canonico (bash), le cui righe il kernel ha fatto una sola.
+    bool invio_a_capo = true;
     // Fuori dal modo canonico (stty min, stty time): con `minimo` oltre 1 e
     // `tempo` 0 poll(2) dice pronto solo quando attendono `minimo` byte, e
     // con `minimo` 0 una lettura che non trova nulla dà 0 byte.

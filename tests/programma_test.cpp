@@ -807,14 +807,15 @@ void RecitaTutte(const std::vector<scena>& scene) {
 }
 
 // Nel figlio: cambia i modi del terminale, togliendo e aggiungendo.
-void Modi(tcflag_t togli_locali, tcflag_t togli_uscita, tcflag_t togli_ingresso, tcflag_t metti_locali = 0) {
+void Modi(tcflag_t togli_locali, tcflag_t togli_uscita, tcflag_t togli_ingresso, tcflag_t metti_locali = 0,
+          tcflag_t metti_ingresso = 0) {
     termios modi = {};
     if (tcgetattr(0, &modi) != 0) {
         _exit(126);
     }
     modi.c_lflag = (modi.c_lflag & ~togli_locali) | metti_locali;
     modi.c_oflag &= ~togli_uscita;
-    modi.c_iflag &= ~togli_ingresso;
+    modi.c_iflag = (modi.c_iflag & ~togli_ingresso) | metti_ingresso;
     modi.c_cc[VMIN] = 1;
     modi.c_cc[VTIME] = 0;
     if (tcsetattr(0, TCSANOW, &modi) != 0) {
@@ -1195,6 +1196,15 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
          .prepara = [] { Modi(ICANON | ECHO, 0, 0); },
          .in_anticipo = "1 1 2016 1 1 2017\necho ciao\n",
          .dopo_la_coda = [] { Modi(0, 0, 0, ICANON | ECHO); },
+         .resto = true,
+         .schermo = prima + seconda + "Giorni di differenza = 366\r\nin coda: 10\r\n",
+         .stato = 0},
+        // Come mentre bash legge con readline: anche senza icrnl. Le righe
+        // della shell, chiuse da \r, il modo canonico le fa una sola.
+        {.nome = "risultato, con il resto battuto per readline",
+         .prepara = [] { Modi(ICANON | ECHO, 0, ICRNL); },
+         .in_anticipo = "1 1 2016 1 1 2017\recho ciao\r",
+         .dopo_la_coda = [] { Modi(0, 0, 0, ICANON | ECHO, ICRNL); },
          .resto = true,
          .schermo = prima + seconda + "Giorni di differenza = 366\r\nin coda: 10\r\n",
          .stato = 0},

@@ -451,6 +451,7 @@ modi_terminale ModiVisti() {
     modi_terminale m;
     m.elaborato = p.t.modi.elaborato;
     m.canonico = p.t.modi.canonico;
+    m.invio_a_capo = p.t.modi.invio_a_capo;
     m.minimo = p.t.modi.minimo;
     m.tempo = p.t.modi.decimi;
     if (p.t.modi.eco) {

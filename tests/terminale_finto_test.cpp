@@ -90,6 +90,10 @@ std::vector<scena> Scene() {
         {"l'uscita elaborata", {Scrivi("a\nb\r\n"), Batti("\t\x01")}},
         {"una riga a metà, poi fuori dal modo canonico", {Batti("1 1"), Modi("-icanon"), Leggi(10)}},
         {"ciò che attende diventa una riga", {Modi("-icanon"), Batti("12\r3"), Modi(""), Leggi(100), Leggi(1)}},
+        // Le righe battute per readline, senza icrnl e senza eco, e il modo
+        // canonico ridato dalla shell: una riga sola, con i \r dentro.
+        {"righe senza icrnl e senza eco, poi il modo canonico",
+         {Modi("-icanon -icrnl -echo"), Batti("1 1\recho\r"), Modi(""), Leggi(1), Leggi(100), Leggi(1)}},
         {"righe chiuse, poi il modo canonico di nuovo", {Batti("a\rb\r"), Modi("-icanon"), Modi(""), Leggi(100)}},
         {"Ctrl-D, poi fuori dal modo canonico", {Batti("ab\x04"), Modi("-icanon"), Leggi(10)}},
         {"Ctrl-Z svuota la coda",
