@@ -263,13 +263,26 @@ std::size_t InAttesa(const void* sorgente) {
     return quanti > 0 ? static_cast<std::size_t>(quanti) : 0;
 }
 
-// Un processo sullo sfondo che scarta l'ingresso del terminale sarebbe
-// fermato (SIGTTOU), e quell'ingresso non è suo. Da una pipe o da un file
-// tcgetpgrp non riesce: senza errori non serve chiederlo all'avvio.
-// tcflush toglie anche la riga canonica battuta a metà: i modi non cambiano.
+namespace {
+
+// Chi scarta ciò che attende su `fd` ne ha diritto: è in primo piano sul
+// terminale di controllo, o il terminale non è quello di controllo (setsid
+// -w), dove primo piano e sfondo non ci sono e nessuno SIGTTOU lo ferma.
+// Sullo sfondo quell'ingresso non è suo, e tcflush lo fermerebbe.
+bool PuoScartare(int fd) {
+    const pid_t primo = tcgetpgrp(fd);
+    return primo == -1 ? isatty(fd) == 1 : primo == getpgrp();
+}
+
+}  // namespace
+
+// Da una pipe o da un file non c'è nulla da scartare. tcflush toglie anche
+// la riga canonica battuta a metà: i modi non cambiano. Il diritto si
+// controlla prima di ogni tcflush: uno stop (Ctrl-Z) e bg durante lo scarto
+// portano il processo sullo sfondo.
 void Scarta(const void* ingresso) {
     const int fd = static_cast<const descrittore*>(ingresso)->fd;
-    if (tcgetpgrp(fd) != getpgrp()) {
+    if (!PuoScartare(fd)) {
         return;
     }
     const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(scarto_massimo_ms);
@@ -280,6 +293,9 @@ void Scarta(const void* ingresso) {
         pollfd p{fd, POLLIN, 0};
         const bool pronto = poll(&p, 1, pausa_scarto_ms) > 0 && (p.revents & POLLHUP) == 0;
         int quanti = 0;
+        if (!PuoScartare(fd)) {
+            return;
+        }
         if ((!pronto && (ioctl(fd, FIONREAD, &quanti) != 0 || quanti <= 0)) ||
             std::chrono::steady_clock::now() > fine) {
             break;

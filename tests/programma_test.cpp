@@ -166,17 +166,18 @@ bool AttendeIlProgramma(pid_t pid) {
         return DaProc("/proc/" + p + "/wchan").find("poll") != std::string::npos;
     };
     for (int atteso = 0; atteso < attesa_ms; ++atteso) {
-        const std::string p = std::to_string(pid);
-        std::string elenco = "/proc/" + p + "/task/";
-        elenco += p + "/children";
-        std::istringstream figli(DaProc(elenco));
-        std::vector<std::string> processi{p};
-        for (std::string f; figli >> f;) {
-            processi.push_back(f);
-        }
-        for (const std::string& c : processi) {
+        // Il programma è un discendente, a ogni profondità (setsid -w ne aggiunge).
+        std::vector<std::string> processi{std::to_string(pid)};
+        for (std::size_t i = 0; i < processi.size(); ++i) {
+            const std::string c = processi[i];
             if (eseguito(c) && in_attesa(c)) {
                 return true;
+            }
+            std::string elenco = "/proc/" + c + "/task/";
+            elenco += c + "/children";
+            std::istringstream figli(DaProc(elenco));
+            for (std::string f; figli >> f;) {
+                processi.push_back(f);
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -681,7 +682,10 @@ void AttendiCoda() {
 // di una riga battuta a metà, che fuori dal modo canonico si conta.
 void ScriviIlResto() {
     int quanti = -1;
-    const int tty = open("/dev/tty", O_RDWR);  // lo standard input può essere altrove
+    int tty = open("/dev/tty", O_RDWR);  // lo standard input può essere altrove
+    if (tty < 0) {
+        tty = dup(0);  // senza terminale di controllo (setsid -w), è lo standard input
+    }
     termios modi = {};
     (void)tcgetattr(tty, &modi);
     modi.c_lflag &= ~static_cast<tcflag_t>(ICANON);
@@ -1263,6 +1267,16 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
          .mentre_attende = true,
          .resto = true,
          .schermo = prima + "\r\n" + RigaDi("x", "\r\n") + "in coda: 0\r\n"},
+        // Sul terminale che non è quello di controllo nessuno SIGTTOU ferma chi scarta.
+        {.nome = "errore senza terminale di controllo, poi una riga battuta subito",
+         .prepara = [] {
+             Modi(ECHO, 0, 0);
+             SenzaTerminaleDiControllo();
+         },
+         .passi = {{prima, "x\r"}, {"«x»\r\n", "echo LEAK\r"}},
+         .mentre_attende = true,
+         .resto = true,
+         .schermo = prima + "\r\n" + RigaDi("x", "\r\n") + "in coda: 0\r\n"},
         {.nome = "risultato senza modo canonico: le righe seguenti restano alla shell",
          .prepara =
              [] {
@@ -1313,6 +1327,61 @@ TEST(Programma, ErroreSulloSfondo) {
                        },
                    .schermo = "echo ciao\r\n" + std::string(prima_domanda) + "\r\n" +
                               Riga(testi::errore_lettura, "\r\n") + "stato 1\r\nin coda: 10\r\n",
+                   .stato = 0};
+    std::string schermo;
+    EXPECT_EQ(Recita(sc, schermo), 0);
+    EXPECT_EQ(schermo, sc.schermo) << testing::PrintToString(schermo);
+}
+
+// Nel figlio, come una shell con il controllo dei processi: il programma in
+// primo piano in un gruppo suo; quando si ferma, bg (il terminale torna alla
+// shell, e SIGCONT). Scrive come finisce: «fermato» se si ferma di nuovo
+// sullo sfondo, o il suo stato.
+[[noreturn]] void FermatoPoiSfondo() {
+    sigset_t ttou;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    (void)sigprocmask(SIG_BLOCK, &ttou, nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        (void)tcsetpgrp(0, getpid());
+        (void)sigprocmask(SIG_UNBLOCK, &ttou, nullptr);
+        Avvia({});
+    }
+    setpgid(pid, pid);
+    (void)tcsetpgrp(0, pid);
+    int stato = 0;
+    std::string fine;
+    if (waitpid(pid, &stato, WUNTRACED) == pid && WIFSTOPPED(stato)) {
+        (void)tcsetpgrp(0, getpgrp());
+        (void)kill(-pid, SIGCONT);
+        waitpid(pid, &stato, WUNTRACED);
+    }
+    if (WIFSTOPPED(stato)) {
+        fine = "fermato\n";
+        kill(pid, SIGKILL);
+        waitpid(pid, &stato, 0);
+    } else {
+        fine = "stato " + std::to_string(WEXITSTATUS(stato)) + "\n";
+    }
+    if (write(1, fine.data(), fine.size()) != static_cast<ssize_t>(fine.size())) {
+        _exit(126);
+    }
+    _exit(0);
+}
+
+// Ctrl-Z durante lo scarto dopo un errore, poi bg: sullo sfondo il
+// programma non scarta più (SIGTTOU lo fermerebbe di nuovo), e finisce.
+TEST(Programma, UnoStopEBgDuranteLoScarto) {
+    SALTA_SENZA_PSEUDOTERMINALE();
+    SALTA_SENZA_PROC();
+    const std::string riga = RigaDi("x", "\r\n");
+    const scena sc{.nome = "Ctrl-Z e bg durante lo scarto",
+                   .dopo_la_coda = FermatoPoiSfondo,
+                   .passi = {{std::string(prima_domanda), "x\r"}, {riga, "\x1a"}},
+                   .mentre_attende = true,
+                   .schermo = std::string(prima_domanda) + "x\r\n" + riga + "^Zstato 1\r\n",
                    .stato = 0};
     std::string schermo;
     EXPECT_EQ(Recita(sc, schermo), 0);
