@@ -7,9 +7,18 @@
 
 namespace {
 
+// Dalla domanda aperta il dialogo ha preso un byte letto senza eco:
+// quelli dal suo inizio fino all'ultimo preso. Un byte nascosto letto per
+// la domanda prima non conta; uno letto prima ma preso per lei sì.
+bool PresiNascosti(const lettore& l) {
+    const std::size_t presi = l.messi - l.NonLetti();
+    return std::any_of(l.nascosti.begin(), l.nascosti.end(),
+                       [&](const auto& n) { return std::max(n.first, l.inizio_domanda) < std::min(n.second, presi); });
+}
+
 // Dopo uno stop: i modi del terminale di nuovo, il cursore dove la shell
 // lo ha lasciato, e la domanda aperta com'era.
-void DopoLoStop(const lettore& l) {
+void DopoLoStop(lettore& l) {
     if (l.rileggi != nullptr) {
         l.rileggi(*l.modi);
     }
@@ -21,20 +30,44 @@ void DopoLoStop(const lettore& l) {
     if (l.aperta == nullptr || l.aperta->domanda.empty()) {
         return;
     }
+    l.aperta->nascosta = PresiNascosti(l);
     const std::string di_nuovo = Ridisegno(*l.aperta);
     if (l.ridisegna(l.verso, di_nuovo) == static_cast<std::ptrdiff_t>(di_nuovo.size())) {
         DopoIlRidisegno(*l.sullo_schermo, *l.aperta, di_nuovo);
     }
 }
 
-// Si sono letti `letti` dallo schermo: la loro eco, e se la domanda aperta
-// ne ha una parte che lo schermo non ha mostrato.
-void Mostrati(const lettore& l, std::string_view letti) {
+// Una domanda nuova si è aperta: prima che il dialogo ne prenda un byte, il
+// lettore preleva (la domanda si consegna, e la consegna legge l'attesa).
+void SegueLaDomanda(lettore& l) {
+    if (l.aperta == nullptr || l.aperta->domanda.data() == l.domanda_vista.data()) {
+        return;
+    }
+    l.domanda_vista = l.aperta->domanda;
+    l.inizio_domanda = l.messi - l.NonLetti();
+    std::erase_if(l.nascosti, [&](const auto& n) { return n.second <= l.inizio_domanda; });
+}
+
+// Si sono messi nel blocco `letti`, dallo schermo: la loro eco, e quali
+// lo schermo non ha mostrato. Gli spazi non contano: il ridisegno non li
+// mostra, e un Invio senza eco non cambia ciò che si vede delle voci.
+void Mostrati(lettore& l, std::string_view letti) {
+    const std::size_t da = l.messi;
+    l.messi += letti.size();
     if (l.sullo_schermo == nullptr) {
         return;
     }
     if (l.aperta != nullptr && l.sullo_schermo->modi.eco_dei_battuti != eco::tutto) {
-        l.aperta->nascosta = true;
+        for (std::size_t i = 0; i < letti.size(); ++i) {
+            if (std::string_view(" \t\n\v\f\r").find(letti[i]) != std::string_view::npos) {
+                continue;
+            }
+            if (!l.nascosti.empty() && l.nascosti.back().second == da + i) {
+                l.nascosti.back().second = da + i + 1;
+            } else {
+                l.nascosti.emplace_back(da + i, da + i + 1);
+            }
+        }
     }
     DopoLaLettura(*l.sullo_schermo, letti);
 }
@@ -62,6 +95,7 @@ std::size_t lettore::LeggiLaRiga() {
     if (eback() == nullptr) {
         setg(blocco, blocco, blocco);
     }
+    SegueLaDomanda(*this);
     while (true) {
         const std::size_t restano = in_attesa(sorgente);
         if (restano == 0 || (egptr() > eback() && Invio(modi, egptr()[-1]))) {
@@ -113,11 +147,13 @@ void lettore::FinoAllInvio() {
         if (letti != 1) {
             return;
         }
-        Mostrati(*this, std::string_view(&battuto, 1));
+        if (sullo_schermo != nullptr) {
+            DopoLaLettura(*sullo_schermo, std::string_view(&battuto, 1));
+        }
     }
 }
 
-std::size_t lettore::VuotaLAttesa() const {
+std::size_t lettore::VuotaLAttesa() {
     if (in_attesa == nullptr) {
         return 0;
     }
@@ -142,6 +178,7 @@ std::size_t lettore::VuotaLAttesa() const {
 }
 
 lettore::int_type lettore::underflow() {
+    SegueLaDomanda(*this);
     std::ptrdiff_t letti = 0;
     while ((letti = leggi(sorgente, blocco, per_prelievo)) == ripreso) {
         DopoLoStop(*this);

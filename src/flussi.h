@@ -16,6 +16,8 @@
 #include <istream>
 #include <streambuf>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "schermo.h"
 
@@ -65,6 +67,14 @@ struct lettore : std::streambuf {
     consegna ridisegna = nullptr;
     void* verso = nullptr;
     char blocco[4096] = {};
+    // Quali byte messi nel blocco si sono letti senza eco, contati da
+    // quando il lettore c'è: intervalli [da, a). E da quale byte è la
+    // domanda aperta: il ridisegno la mostra sola solo se ne ha presi di
+    // nascosti.
+    std::vector<std::pair<std::size_t, std::size_t>> nascosti;
+    std::size_t messi = 0;
+    std::string_view domanda_vista;
+    std::size_t inizio_domanda = 0;
     // Quanti byte chiede ogni prelievo: da un terminale uno, così ciò che
     // segue l'ultima voce resta a chi legge dopo (la shell).
     // Precondizione: 1 se `in_attesa` non è nullo.
@@ -83,7 +93,7 @@ struct lettore : std::streambuf {
     // segue l'eco; non lo dà a chi legge, perché si scarterebbe comunque.
     // Restituisce quanti byte attendono ancora: più di 0 solo se un
     // prelievo non è riuscito.
-    std::size_t VuotaLAttesa() const;
+    std::size_t VuotaLAttesa();
 
     // Dopo il risultato: il resto della riga battuta è del programma. In
     // modo canonico è già tutto in attesa (LeggiLaRiga); fuori, si batte

@@ -84,9 +84,10 @@ struct domanda_aperta {
     std::string voci;
     // I byte letti della voce che non è ancora finita.
     std::string in_lettura;
-    // Qualcosa di ciò che se ne è letto si è battuto senza eco: lo schermo
-    // non l'ha mostrato, e non lo mostra il ridisegno. Resta per la domanda
-    // seguente: una lettura può dare anche parte della sua risposta.
+    // Qualcosa delle sue voci si è battuto senza eco: lo schermo non l'ha
+    // mostrato, e non lo mostra il ridisegno. Lo decide il lettore a ogni
+    // ridisegno, dai byte che il dialogo ne ha presi dall'apertura della
+    // domanda (anche letti prima, con la domanda di prima).
     bool nascosta = false;
 };
 
