@@ -997,6 +997,11 @@ TEST(Programma, IlMargineDelTerminale) {
          .prepara = [] { Modi(ECHO, 0, 0, ECHONL); },
          .passi = {{prima, "1 1 2O16\n"}},
          .schermo = prima + "\r\n" + anno},
+        // ECHONL vale solo in modo canonico: fuori, l'Invio non ha eco.
+        {.nome = "senza modo canonico e senza eco, con echonl",
+         .prepara = [] { Modi(ICANON | ECHO, 0, 0, ECHONL); },
+         .passi = {{prima, "1 1 2O16\r"}},
+         .schermo = prima + "\r\n" + anno},
         {.nome = "modo raw",
          .prepara = [] { Modi(ICANON | ISIG | IEXTEN, OPOST, ICRNL | IXON); },
          .passi = {{prima, "1 1 2O16\r"}},
@@ -1087,6 +1092,16 @@ TEST(Programma, IlMargineDelTerminale) {
          .passi = {{prima, "1 1 2016 1 1 2017\x04"}, {seconda, "\x04"}},
          .schermo = prima + "1 1 2016 1 1 2017\r\n" + seconda + "Giorni di differenza = 366\r\n",
          .stato = 0},
+        // Prima di chiudere la riga si legge tutto ciò che attende: la sua
+        // eco è sullo schermo, anche oltre la riga che segue l'errore.
+        {.nome = "errori altrove senza modo canonico, righe battute avanti: si chiude dopo l'ultima",
+         .prepara =
+             [] {
+                 Modi(ICANON, 0, 0);
+                 Apri(2, "/dev/null", O_WRONLY);
+             },
+         .passi = {{prima, "abc\rdef\rghi"}},
+         .schermo = prima + "abc\r\ndef\r\nghi\r\n"},
         {.nome = "errori altrove, Ctrl-D alla domanda: la riga della domanda si chiude",
          .prepara = [] { Apri(2, "/dev/null", O_WRONLY); },
          .passi = {{prima, "\x04"}},

@@ -148,6 +148,12 @@ CASI = [
          prima=["1 1 2016", "Enter"], attesa=PRIMA + " " + SECONDA, shell=["stty echo"], dopo_fg=SECONDA,
          poi=[dict(prima=["1 1", "Enter"], attesa=SECONDA + " 1 1", shell=[], dopo_fg=SECONDA + " 1 1")],
          tasti=["2017", "Enter"], attese=[SECONDA + " 1 1 2017", *FINE]),
+    # Una voce accettata torna come la mostra una riga d'errore: al più 32
+    # caratteri, non tutti gli zeri battuti.
+    dict(nome="molti zeri prima del giorno", prima=["0" * 40 + "1 1", "Enter"], attesa=PRIMA + " " + "0" * 40 + "1 1",
+         shell=[], dopo_fg=PRIMA + " " + "0" * 32 + "… 1",
+         tasti=["2016", "Enter", SECONDA, "1 1 2017", "Enter"],
+         attese=[PRIMA + " " + "0" * 32 + "… 1 2016", SECONDA + " 1 1 2017", *FINE]),
     dict(nome="spazi incollati", prima=[" " * 300 + "1 1", "Enter"], attesa=" " * 125 + "1 1", shell=[],
          dopo_fg=PRIMA + " 1 1", tasti=["2016", "Enter", SECONDA, "1 1 2017", "Enter"],
          attese=[PRIMA + " 1 1 2016", SECONDA + " 1 1 2017", *FINE]),
