@@ -213,7 +213,7 @@ void DopoLAttesa(const scrittore& s) {
 
 int scrittore::sync() {
     std::string_view dati(pbase(), static_cast<std::size_t>(pptr() - pbase()));
-    if (dati.empty()) {
+    if (dati.empty() || (trattiene && pptr() != epptr())) {
         return 0;
     }
     if (chiude_prima != nullptr) {
@@ -280,5 +280,6 @@ void CollegaAlloSchermo(lettore& dentro, scrittore& fuori, scrittore& sbagli, sc
         fuori.dallo_schermo = fuori.sullo_schermo != nullptr ? &dentro : nullptr;
         sbagli.dallo_schermo = sbagli.sullo_schermo != nullptr ? &dentro : nullptr;
         sbagli.tutta_l_attesa = true;
+        sbagli.trattiene = sbagli.sullo_schermo != nullptr;
     }
 }

@@ -125,6 +125,9 @@ struct scrittore : std::streambuf {
     const scrittore* chiude_prima = nullptr;
     // L'ultima consegna riuscita non finisce con \n.
     bool riga_aperta = false;
+    // Gli svuotamenti non consegnano, finché c'è posto: la riga d'errore
+    // sullo schermo attende che lo scarto sia finito, ed esce per ultima.
+    bool trattiene = false;
     char blocco[capienza_uscita] = {};
 
     // Chiude la riga che l'uscita ha lasciato aperta, come una domanda
@@ -146,7 +149,10 @@ struct scrittore : std::streambuf {
 //   della riga battuta, e prima della riga d'errore tutto, che dopo si
 //   scarterebbe comunque;
 // - con l'uscita altrove la sua riga si chiude prima della riga d'errore,
-//   così con 2>&1 le righe restano intere e nell'ordine.
+//   così con 2>&1 le righe restano intere e nell'ordine;
+// - con l'ingresso sullo schermo la riga d'errore vi si trattiene: chi
+//   chiama DialogoSu la lascia uscire dopo lo scarto, l'ultima cosa prima
+//   della shell.
 // `lo_schermo` è nullo se non c'è; `ingresso`, `uscita` ed `errori` dicono
 // chi vi compare. Precondizione: lo schermo dura quanto i buffer.
 void CollegaAlloSchermo(lettore& dentro, scrittore& fuori, scrittore& sbagli, schermo* lo_schermo, bool ingresso,

@@ -252,9 +252,23 @@ int InCoda(int fd) {
     return ioctl(fd, FIONREAD, &quanti) == 0 ? quanti : -1;
 }
 
+int Svuota(int fd) {
+    return tcflush(fd, TCIFLUSH);
+}
+
+int MettiModi(int fd, const termios* modi) {
+    return tcsetattr(fd, TCSANOW, modi);
+}
+
+long long Adesso() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
 
-const chiamate_posix del_sistema{::read, ::write, ::poll, ::close, ::ppoll, InCoda, ::tcgetpgrp};
+const chiamate_posix del_sistema{::read,      ::write,   ::poll,        ::close,  ::ppoll, InCoda,
+                                 ::tcgetpgrp, Svuota,    ::tcgetattr,   MettiModi, ::sigprocmask, Adesso};
 
 std::size_t InAttesa(const void* sorgente) {
     const descrittore& d = *static_cast<const descrittore*>(sorgente);
@@ -265,44 +279,90 @@ std::size_t InAttesa(const void* sorgente) {
 
 namespace {
 
-// Chi scarta ciò che attende su `fd` ne ha diritto: è in primo piano sul
+// Chi scarta ciò che attende su `d` ne ha diritto: è in primo piano sul
 // terminale di controllo, o il terminale non è quello di controllo (setsid
 // -w), dove primo piano e sfondo non ci sono e nessuno SIGTTOU lo ferma.
-// Sullo sfondo quell'ingresso non è suo, e tcflush lo fermerebbe.
-bool PuoScartare(int fd) {
-    const pid_t primo = tcgetpgrp(fd);
-    return primo == -1 ? isatty(fd) == 1 : primo == getpgrp();
+// Sullo sfondo quell'ingresso non è suo, e tcflush lo fermerebbe. Da una
+// pipe o da un file non c'è nulla da scartare.
+bool PuoScartare(const descrittore& d) {
+    const pid_t primo = d.chiamate->primo_piano(d.fd);
+    if (primo != -1) {
+        return primo == getpgrp();
+    }
+    termios modi = {};
+    return d.chiamate->prendi_modi(d.fd, &modi) == 0;
+}
+
+// I segnali che terminano o fermano il processo mentre i modi non sono i
+// suoi: arrivano dopo, quando i modi sono di nuovo quelli di prima.
+sigset_t SegnaliDaRimandare() {
+    sigset_t segnali;
+    sigemptyset(&segnali);
+    for (const int s : {SIGINT, SIGQUIT, SIGTSTP, SIGTERM, SIGHUP}) {
+        sigaddset(&segnali, s);
+    }
+    return segnali;
+}
+
+// In modo canonico il kernel non dà la riga battuta a metà, ma la sua eco è
+// sullo schermo: fuori dal modo canonico, con VMIN 0 e VTIME 0, la dà
+// subito. Si legge direttamente, non con Preleva, la cui attesa sblocca i
+// segnali; i modi si ridanno com'erano, byte per byte.
+void LeggiLaRigaNascosta(const descrittore& d, lettore& dentro) {
+    termios di_prima = {};
+    if (d.modi == nullptr || !d.modi->canonico || d.chiamate->prendi_modi(d.fd, &di_prima) != 0) {
+        return;
+    }
+    const sigset_t rimandati = SegnaliDaRimandare();
+    sigset_t maschera = {};
+    (void)d.chiamate->maschera(SIG_BLOCK, &rimandati, &maschera);
+    // Con Ctrl-Z ormai bloccato, il primo piano non cambia più.
+    if (PuoScartare(d)) {
+        termios aperti = di_prima;
+        aperti.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+        aperti.c_cc[VMIN] = 0;
+        aperti.c_cc[VTIME] = 0;
+        if (d.chiamate->metti_modi(d.fd, &aperti) == 0) {
+            char letti[256];
+            ssize_t n = 0;
+            while ((n = d.chiamate->leggi(d.fd, letti, sizeof letti)) > 0 || (n < 0 && errno == EINTR)) {
+                if (n > 0 && dentro.sullo_schermo != nullptr) {
+                    DopoLaLettura(*dentro.sullo_schermo, std::string_view(letti, static_cast<std::size_t>(n)));
+                }
+            }
+            while (d.chiamate->metti_modi(d.fd, &di_prima) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    (void)d.chiamate->maschera(SIG_SETMASK, &maschera, nullptr);
 }
 
 }  // namespace
 
-// Da una pipe o da un file non c'è nulla da scartare. tcflush toglie anche
-// la riga canonica battuta a metà: i modi non cambiano. Il diritto si
-// controlla prima di ogni tcflush: uno stop (Ctrl-Z) e bg durante lo scarto
-// portano il processo sullo sfondo.
-void Scarta(const void* ingresso) {
-    const int fd = static_cast<const descrittore*>(ingresso)->fd;
-    if (!PuoScartare(fd)) {
+// Uno stop (Ctrl-Z) e bg durante lo scarto portano il processo sullo
+// sfondo: il diritto si controlla dopo ogni attesa.
+void Scarta(const void* ingresso, lettore& dentro) {
+    const descrittore& d = *static_cast<const descrittore*>(ingresso);
+    if (!PuoScartare(d)) {
         return;
     }
-    const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(scarto_massimo_ms);
+    const long long fine = d.chiamate->adesso() + scarto_massimo_ms;
     while (true) {
-        (void)tcflush(fd, TCIFLUSH);
+        (void)dentro.VuotaLAttesa();
         // Arriva altro prima della pausa? Con stty min oltre 1 poll(2)
         // attende VMIN byte: quanti ne attendono lo dice FIONREAD.
-        pollfd p{fd, POLLIN, 0};
-        const bool pronto = poll(&p, 1, pausa_scarto_ms) > 0 && (p.revents & POLLHUP) == 0;
-        int quanti = 0;
-        if (!PuoScartare(fd)) {
+        pollfd p{d.fd, POLLIN, 0};
+        const bool pronto = d.chiamate->attendi(&p, 1, pausa_scarto_ms) > 0 && (p.revents & POLLHUP) == 0;
+        if (!PuoScartare(d)) {
             return;
         }
-        if ((!pronto && (ioctl(fd, FIONREAD, &quanti) != 0 || quanti <= 0)) ||
-            std::chrono::steady_clock::now() > fine) {
+        if ((!pronto && d.chiamate->in_coda(d.fd) <= 0) || d.chiamate->adesso() > fine) {
             break;
         }
     }
-    // Ciò che è arrivato durante l'ultima pausa senza un Invio.
-    (void)tcflush(fd, TCIFLUSH);
+    LeggiLaRigaNascosta(d, dentro);
+    // Ciò che è arrivato nell'ultimo istante, e ciò che un guasto ha lasciato.
+    (void)d.chiamate->svuota(d.fd);
 }
 
 namespace {

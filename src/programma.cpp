@@ -58,6 +58,9 @@ int DialogoSu(const flussi_standard& flussi) {
         }
         return stato;
     }
+    // Dopo un errore nessuna domanda attende: uno stop durante lo scarto non
+    // la mostra di nuovo.
+    aperta.domanda = {};
     // Ogni riga che l'uscita ha cominciato finisce, anche la domanda che
     // attendeva: altrove con un \n prima della riga d'errore
     // (`chiude_prima`); sullo schermo, se la riga d'errore va altrove, dopo
@@ -74,8 +77,13 @@ int DialogoSu(const flussi_standard& flussi) {
         ingresso.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
         flussi.restituisci(flussi.ingresso, dentro.NonLetti());
     }
+    // Lo scarto legge ciò che arriva ancora, e ne segue l'eco; solo dopo la
+    // riga d'errore trattenuta sullo schermo esce, al margine, l'ultima.
+    // Lo svuotamento legge prima ciò che attende (VuotaLAttesa).
     if (flussi.scarta_ingresso != nullptr) {
-        flussi.scarta_ingresso(flussi.ingresso);
+        flussi.scarta_ingresso(flussi.ingresso, dentro);
     }
+    sbagli.trattiene = false;
+    errori.flush();
     return stato;
 }

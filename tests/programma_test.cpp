@@ -1270,7 +1270,7 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
         // scarto. Senza eco, che di ciò che si scarta può venire o no.
         {.nome = "errore, poi un testo incollato che arriva a pezzi",
          .prepara = [] { Modi(ECHO, 0, 0); },
-         .passi = {{prima, "x\r"}, {"«x»\r\n", "echo PWN\recho PWN\r"}},
+         .passi = {{prima, "x\r"}, {"", "echo PWN\recho PWN\r"}},
          .mentre_attende = true,
          .resto = true,
          .conta_dopo_ms = 100,
@@ -1278,7 +1278,7 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
         // Il programma non vede una riga canonica battuta a metà: si scarta lo stesso.
         {.nome = "errore, poi una riga battuta a metà",
          .prepara = [] { Modi(ECHO, 0, 0); },
-         .passi = {{prima, "x\r"}, {"«x»\r\n", "echo MEZZA"}},
+         .passi = {{prima, "x\r"}, {"", "echo MEZZA"}},
          .mentre_attende = true,
          .resto = true,
          .schermo = prima + "\r\n" + RigaDi("x", "\r\n") + "in coda: 0\r\n"},
@@ -1288,10 +1288,23 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
              Modi(ECHO, 0, 0);
              SenzaTerminaleDiControllo();
          },
-         .passi = {{prima, "x\r"}, {"«x»\r\n", "echo LEAK\r"}},
+         .passi = {{prima, "x\r"}, {"", "echo LEAK\r"}},
          .mentre_attende = true,
          .resto = true,
          .schermo = prima + "\r\n" + RigaDi("x", "\r\n") + "in coda: 0\r\n"},
+        // La riga d'errore esce per ultima, dopo l'eco di ciò che si scarta:
+        // anche di una riga canonica battuta a metà, che il kernel nasconde.
+        {.nome = "errore, poi una riga battuta a metà con l'eco: la riga d'errore dopo di lei",
+         .passi = {{prima, "x\r"}, {"", "echo LEAK"}},
+         .mentre_attende = true,
+         .resto = true,
+         .schermo = prima + "x\r\necho LEAK\r\n" + RigaDi("x", "\r\n") + "in coda: 0\r\n"},
+        {.nome = "errore senza modo canonico, poi un testo senza Invio: la riga d'errore dopo di lui",
+         .prepara = [] { Modi(ICANON, 0, 0); },
+         .passi = {{prima, "x\r"}, {"x\r\n", "echo LEAK"}},
+         .mentre_attende = true,
+         .resto = true,
+         .schermo = prima + "x\r\necho LEAK\r\n" + RigaDi("x", "\r\n") + "in coda: 0\r\n"},
         {.nome = "risultato senza modo canonico: le righe seguenti restano alla shell",
          .prepara =
              [] {
@@ -1394,9 +1407,9 @@ TEST(Programma, UnoStopEBgDuranteLoScarto) {
     const std::string riga = RigaDi("x", "\r\n");
     const scena sc{.nome = "Ctrl-Z e bg durante lo scarto",
                    .dopo_la_coda = FermatoPoiSfondo,
-                   .passi = {{std::string(prima_domanda), "x\r"}, {riga, "\x1a"}},
+                   .passi = {{std::string(prima_domanda), "x\r"}, {"x\r\n", "\x1a"}},
                    .mentre_attende = true,
-                   .schermo = std::string(prima_domanda) + "x\r\n" + riga + "^Zstato 1\r\n",
+                   .schermo = std::string(prima_domanda) + "x\r\n^Z" + riga + "stato 1\r\n",
                    .stato = 0};
     std::string schermo;
     EXPECT_EQ(Recita(sc, schermo), 0);

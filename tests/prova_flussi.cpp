@@ -442,8 +442,25 @@ pid_t PrimoPianoFinto(int /*fd*/) {
     return getpgrp();
 }
 
-constexpr chiamate_posix finte{LeggiFinto,          ScriviFinto, AttendiFinto,   [](int) { return 0; },
-                               AttendiSegnaliFinto, InCodaFinta, PrimoPianoFinto};
+// tcflush: ciò che attende si perde.
+int SvuotaFinto(int /*fd*/) {
+    p.t.coda.clear();
+    p.t.chiusi = 0;
+    return 0;
+}
+
+constexpr chiamate_posix finte{LeggiFinto,
+                               ScriviFinto,
+                               AttendiFinto,
+                               [](int) { return 0; },
+                               AttendiSegnaliFinto,
+                               InCodaFinta,
+                               PrimoPianoFinto,
+                               SvuotaFinto,
+                               [](int, termios*) { return 0; },
+                               [](int, const termios*) { return 0; },
+                               ::sigprocmask,
+                               [] { return 0LL; }};
 
 // All'avvio e dopo uno stop il programma prende i modi del terminale
 // finto, come SulloSchermo li leggerebbe.
@@ -469,10 +486,9 @@ void RileggiFinto(modi_terminale& m) {
     }
 }
 
-// tcflush: ciò che attende si perde.
-void ScartaFinto(const void* /*ingresso*/) {
-    p.t.coda.clear();
-    p.t.chiusi = 0;
+// Lo scarto dopo un errore: qui solo tcflush, ciò che attende si perde.
+void ScartaFinto(const void* /*ingresso*/, lettore& /*dentro*/) {
+    (void)SvuotaFinto(0);
 }
 
 // Dove comincia nell'ingresso la risposta alla seconda domanda: dopo il
