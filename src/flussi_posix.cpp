@@ -348,15 +348,19 @@ void Scarta(const void* ingresso, lettore& dentro) {
     }
     const long long fine = d.chiamate->adesso() + scarto_massimo_ms;
     while (true) {
-        (void)dentro.VuotaLAttesa();
-        // Arriva altro prima della pausa? Con stty min oltre 1 poll(2)
-        // attende VMIN byte: quanti ne attendono lo dice FIONREAD.
+        // Una lettura non riuscita non riesce dopo: ciò che resta lo toglie tcflush.
+        if (dentro.VuotaLAttesa() > 0) {
+            break;
+        }
+        // Arriva altro prima della pausa? Lo dice FIONREAD: con stty min
+        // oltre 1 poll(2) attende VMIN byte, e dopo un Ctrl-D su una riga
+        // vuota, o con il terminale chiuso, dice pronto senza nulla da leggere.
         pollfd p{d.fd, POLLIN, 0};
-        const bool pronto = d.chiamate->attendi(&p, 1, pausa_scarto_ms) > 0 && (p.revents & POLLHUP) == 0;
+        (void)d.chiamate->attendi(&p, 1, pausa_scarto_ms);
         if (!PuoScartare(d)) {
             return;
         }
-        if ((!pronto && d.chiamate->in_coda(d.fd) <= 0) || d.chiamate->adesso() > fine) {
+        if (d.chiamate->in_coda(d.fd) <= 0 || d.chiamate->adesso() > fine) {
             break;
         }
     }
