@@ -61,16 +61,6 @@ int DialogoSu(const flussi_standard& flussi) {
     // Dopo un errore nessuna domanda attende: uno stop durante lo scarto non
     // la mostra di nuovo.
     aperta.domanda = {};
-    // Ogni riga che l'uscita ha cominciato finisce, anche la domanda che
-    // attendeva: altrove con un \n prima della riga d'errore
-    // (`chiude_prima`); sullo schermo, se la riga d'errore va altrove, dopo
-    // di lei, perché ciò che segue (la shell) cominci al margine.
-    if (fuori.sullo_schermo != nullptr && sbagli.sullo_schermo == nullptr) {
-        if (fuori.dallo_schermo != nullptr) {
-            (void)dentro.VuotaLAttesa();
-        }
-        fuori.ChiudiLaRiga();
-    }
     // Da un file la prossima esecuzione comincia dalla riga seguente: il
     // resto della riga dell'errore è della coppia sbagliata.
     if (flussi.restituisci != nullptr && !ingresso.bad()) {
@@ -85,5 +75,16 @@ int DialogoSu(const flussi_standard& flussi) {
     }
     sbagli.trattiene = false;
     errori.flush();
+    // Ogni riga che l'uscita ha cominciato finisce, anche la domanda che
+    // attendeva: altrove con un \n prima della riga d'errore
+    // (`chiude_prima`); sullo schermo, se la riga d'errore va altrove, dopo
+    // di lei e dopo lo scarto, perché ciò che segue (la shell) cominci al
+    // margine.
+    if (fuori.sullo_schermo != nullptr && sbagli.sullo_schermo == nullptr) {
+        if (fuori.dallo_schermo != nullptr) {
+            (void)dentro.VuotaLAttesa();
+        }
+        fuori.ChiudiLaRiga();
+    }
     return stato;
 }
