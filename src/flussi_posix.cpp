@@ -267,8 +267,8 @@ long long Adesso() {
 
 }  // namespace
 
-const chiamate_posix del_sistema{::read,      ::write,   ::poll,        ::close,  ::ppoll, InCoda,
-                                 ::tcgetpgrp, Svuota,    ::tcgetattr,   MettiModi, ::sigprocmask, Adesso};
+const chiamate_posix del_sistema{::read,      ::write, ::poll,      ::close,   ::ppoll,       InCoda,
+                                 ::tcgetpgrp, Svuota,  ::tcgetattr, MettiModi, ::sigprocmask, Adesso};
 
 std::size_t InAttesa(const void* sorgente) {
     const descrittore& d = *static_cast<const descrittore*>(sorgente);

@@ -60,6 +60,7 @@ int DialogoSu(const flussi_standard& flussi) {
     }
     // Dopo un errore nessuna domanda attende: uno stop durante lo scarto non
     // la mostra di nuovo.
+    // cppcheck-suppress unreadVariable ; la legge il lettore, che vi punta
     aperta.domanda = {};
     // Da un file la prossima esecuzione comincia dalla riga seguente: il
     // resto della riga dell'errore è della coppia sbagliata.
@@ -73,6 +74,7 @@ int DialogoSu(const flussi_standard& flussi) {
     if (flussi.scarta_ingresso != nullptr) {
         flussi.scarta_ingresso(flussi.ingresso, dentro);
     }
+    // cppcheck-suppress unreadVariable ; la legge lo svuotamento che segue
     sbagli.trattiene = false;
     errori.flush();
     // Ogni riga che l'uscita ha cominciato finisce, anche la domanda che

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstring>
 #include <istream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -378,9 +379,16 @@ struct scarto_finto {
 scarto_finto scarto;
 termios modi_di_prima{};
 
+// I modi uguali, campo per campo (termios ha byte di riempimento).
+bool Uguali(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           a.c_line == b.c_line && std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc)) &&
+           a.c_ispeed == b.c_ispeed && a.c_ospeed == b.c_ospeed;
+}
+
 extern "C" void Arrivato(int segnale) {
     scarto.arrivati.push_back(segnale);
-    scarto.modi_di_prima = scarto.modi_di_prima && std::memcmp(&scarto.modi, &modi_di_prima, sizeof modi_di_prima) == 0;
+    scarto.modi_di_prima = scarto.modi_di_prima && Uguali(scarto.modi, modi_di_prima);
 }
 
 constexpr int segnali_rimandati[] = {SIGINT, SIGQUIT, SIGTSTP, SIGTERM, SIGHUP};
@@ -447,7 +455,7 @@ TEST(FlussiPosix, LoScartoRidaIModiPrimaDeiSegnali) {
     EXPECT_EQ(lo_schermo.dove, cursore::dopo_battuto) << "l'eco della riga a metà non si è seguita";
     ASSERT_EQ(scarto.impostati.size(), 2U);
     EXPECT_EQ(scarto.impostati[0].c_lflag & ICANON, 0U);
-    EXPECT_EQ(std::memcmp(&scarto.impostati[1], &modi_di_prima, sizeof modi_di_prima), 0) << "i modi non sono quelli di prima";
+    EXPECT_TRUE(Uguali(scarto.impostati[1], modi_di_prima)) << "i modi non sono quelli di prima";
     EXPECT_EQ(scarto.arrivati.size(), std::size(segnali_rimandati));
     EXPECT_TRUE(scarto.modi_di_prima) << "un segnale è arrivato prima che i modi fossero ridati";
 }

@@ -1284,10 +1284,11 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
          .schermo = prima + "\r\n" + RigaDi("x", "\r\n") + "in coda: 0\r\n"},
         // Sul terminale che non è quello di controllo nessuno SIGTTOU ferma chi scarta.
         {.nome = "errore senza terminale di controllo, poi una riga battuta subito",
-         .prepara = [] {
-             Modi(ECHO, 0, 0);
-             SenzaTerminaleDiControllo();
-         },
+         .prepara =
+             [] {
+                 Modi(ECHO, 0, 0);
+                 SenzaTerminaleDiControllo();
+             },
          .passi = {{prima, "x\r"}, {"", "echo LEAK\r"}},
          .mentre_attende = true,
          .resto = true,
@@ -1363,8 +1364,9 @@ TEST(Programma, ErroreSulloSfondo) {
 
 // Nel figlio, come una shell con il controllo dei processi: il programma in
 // primo piano in un gruppo suo; quando si ferma, bg (il terminale torna alla
-// shell, e SIGCONT). Scrive come finisce: «fermato» se si ferma di nuovo
-// sullo sfondo, o il suo stato.
+// shell, e SIGCONT), o fg se `poi_fg`. Scrive come finisce: «fermato» se si
+// ferma di nuovo, o il suo stato.
+bool poi_fg = false;
 [[noreturn]] void FermatoPoiSfondo() {
     sigset_t ttou;
     sigemptyset(&ttou);
@@ -1382,7 +1384,7 @@ TEST(Programma, ErroreSulloSfondo) {
     int stato = 0;
     std::string fine;
     if (waitpid(pid, &stato, WUNTRACED) == pid && WIFSTOPPED(stato)) {
-        (void)tcsetpgrp(0, getpgrp());
+        (void)tcsetpgrp(0, poi_fg ? pid : getpgrp());
         (void)kill(-pid, SIGCONT);
         waitpid(pid, &stato, WUNTRACED);
     }
@@ -1400,7 +1402,8 @@ TEST(Programma, ErroreSulloSfondo) {
 }
 
 // Ctrl-Z durante lo scarto dopo un errore, poi bg: sullo sfondo il
-// programma non scarta più (SIGTTOU lo fermerebbe di nuovo), e finisce.
+// programma non scarta più (SIGTTOU lo fermerebbe di nuovo), e finisce. Con
+// fg finisce lo scarto, e la domanda non torna.
 TEST(Programma, UnoStopEBgDuranteLoScarto) {
     SALTA_SENZA_PSEUDOTERMINALE();
     SALTA_SENZA_PROC();
@@ -1414,6 +1417,19 @@ TEST(Programma, UnoStopEBgDuranteLoScarto) {
     std::string schermo;
     EXPECT_EQ(Recita(sc, schermo), 0);
     EXPECT_EQ(schermo, sc.schermo) << testing::PrintToString(schermo);
+    // Con fg dopo un errore nessuna domanda attende: nulla si ridisegna,
+    // anche se lo scarto legge ancora.
+    poi_fg = true;
+    const scena con_fg{.nome = "Ctrl-Z e fg durante lo scarto",
+                       .dopo_la_coda = FermatoPoiSfondo,
+                       .passi = {{std::string(prima_domanda), "x\r"}, {"x\r\n", "\x1a"}, {"^Z", "abc\r"}},
+                       .mentre_attende = true,
+                       .schermo = std::string(prima_domanda) + "x\r\n^Zabc\r\n" + riga + "stato 1\r\n",
+                       .stato = 0};
+    schermo.clear();
+    EXPECT_EQ(Recita(con_fg, schermo), 0);
+    EXPECT_EQ(schermo, con_fg.schermo) << testing::PrintToString(schermo);
+    poi_fg = false;
 }
 
 // Da un file la posizione resta subito dopo il byte che chiude l'ultima

@@ -492,18 +492,9 @@ int MascheraFinta(int come, const sigset_t* nuova, sigset_t* vecchia) {
     return esito;
 }
 
-constexpr chiamate_posix finte{LeggiFinto,
-                               ScriviFinto,
-                               AttendiFinto,
-                               [](int) { return 0; },
-                               AttendiSegnaliFinto,
-                               InCodaFinta,
-                               PrimoPianoFinto,
-                               SvuotaFinto,
-                               PrendiModiFinti,
-                               MettiModiFinti,
-                               MascheraFinta,
-                               [] { return p.orologio; }};
+constexpr chiamate_posix finte{LeggiFinto,          ScriviFinto,    AttendiFinto,    [](int) { return 0; },
+                               AttendiSegnaliFinto, InCodaFinta,    PrimoPianoFinto, SvuotaFinto,
+                               PrendiModiFinti,     MettiModiFinti, MascheraFinta,   [] { return p.orologio; }};
 
 // All'avvio e dopo uno stop il programma prende i modi del terminale
 // finto, come SulloSchermo li leggerebbe.
@@ -528,7 +519,6 @@ void RileggiFinto(modi_terminale& m) {
         m.eco_dei_battuti = eco::nessuna;
     }
 }
-
 
 // Dove comincia nell'ingresso la risposta alla seconda domanda: dopo il
 // byte che chiude la terza voce. Conta solo per un ingresso stampabile.
