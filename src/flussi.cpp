@@ -7,13 +7,27 @@
 
 namespace {
 
-// Dalla domanda aperta il dialogo ha preso un byte letto senza eco:
-// quelli dal suo inizio fino all'ultimo preso. Un byte nascosto letto per
-// la domanda prima non conta; uno letto prima ma preso per lei sì.
+// Gli spazi che chiudono una voce.
+bool Spazio(char c) {
+    return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos;
+}
+
+// Dalla domanda aperta il dialogo ha preso un byte letto senza eco, dalla
+// sua prima voce fino all'ultimo preso. Un byte nascosto letto per la
+// domanda prima non conta; uno letto prima ma preso per lei sì.
 bool PresiNascosti(const lettore& l) {
     const std::size_t presi = l.messi - l.NonLetti();
     return std::any_of(l.nascosti.begin(), l.nascosti.end(),
-                       [&](const auto& n) { return std::max(n.first, l.inizio_domanda) < std::min(n.second, presi); });
+                       [&](const auto& n) { return std::max(n.first, l.inizio_voci) < std::min(n.second, presi); });
+}
+
+// `letti`, dal byte `da`: se la prima voce della domanda aperta comincia lì.
+void CercaLInizioDelleVoci(lettore& l, std::size_t da, std::string_view letti) {
+    for (std::size_t i = 0; i < letti.size() && l.inizio_voci == static_cast<std::size_t>(-1); ++i) {
+        if (da + i >= l.inizio_domanda && !Spazio(letti[i])) {
+            l.inizio_voci = da + i;
+        }
+    }
 }
 
 // Dopo uno stop: i modi del terminale di nuovo, il cursore dove la shell
@@ -45,23 +59,22 @@ void SegueLaDomanda(lettore& l) {
     }
     l.domanda_vista = l.aperta->domanda;
     l.inizio_domanda = l.messi - l.NonLetti();
+    l.inizio_voci = static_cast<std::size_t>(-1);
+    CercaLInizioDelleVoci(l, l.inizio_domanda, l.DaLeggere());
     std::erase_if(l.nascosti, [&](const auto& n) { return n.second <= l.inizio_domanda; });
 }
 
-// Si sono messi nel blocco `letti`, dallo schermo: la loro eco, e quali
-// lo schermo non ha mostrato. Gli spazi non contano: il ridisegno non li
-// mostra, e un Invio senza eco non cambia ciò che si vede delle voci.
+// Si sono messi nel blocco `letti`, dallo schermo: la loro eco, quali lo
+// schermo non ha mostrato, e dove comincia la prima voce.
 void Mostrati(lettore& l, std::string_view letti) {
     const std::size_t da = l.messi;
     l.messi += letti.size();
     if (l.sullo_schermo == nullptr) {
         return;
     }
+    CercaLInizioDelleVoci(l, da, letti);
     if (l.aperta != nullptr && l.sullo_schermo->modi.eco_dei_battuti != eco::tutto) {
         for (std::size_t i = 0; i < letti.size(); ++i) {
-            if (std::string_view(" \t\n\v\f\r").find(letti[i]) != std::string_view::npos) {
-                continue;
-            }
             if (!l.nascosti.empty() && l.nascosti.back().second == da + i) {
                 l.nascosti.back().second = da + i + 1;
             } else {
@@ -86,6 +99,10 @@ lettore::lettore(prelievo con, void* da) : leggi(con), sorgente(da) {}
 
 std::size_t lettore::NonLetti() const {
     return static_cast<std::size_t>(egptr() - gptr());
+}
+
+std::string_view lettore::DaLeggere() const {
+    return {gptr(), NonLetti()};
 }
 
 std::size_t lettore::LeggiLaRiga() {

@@ -75,6 +75,9 @@ struct lettore : std::streambuf {
     std::size_t messi = 0;
     std::string_view domanda_vista;
     std::size_t inizio_domanda = 0;
+    // Il primo byte della domanda aperta che non è uno spazio: gli spazi
+    // prima delle voci il ridisegno non li mostra, quelli dopo sì.
+    std::size_t inizio_voci = static_cast<std::size_t>(-1);
     // Quanti byte chiede ogni prelievo: da un terminale uno, così ciò che
     // segue l'ultima voce resta a chi legge dopo (la shell).
     // Precondizione: 1 se `in_attesa` non è nullo.
@@ -82,6 +85,7 @@ struct lettore : std::streambuf {
 
     // I byte prelevati e non ancora letti.
     std::size_t NonLetti() const;
+    std::string_view DaLeggere() const;
 
     // Dal terminale preleva, senza attendere, ciò che attende fino alla
     // fine della riga battuta, Invio (\n, o \r senza icrnl) compreso, e lo
