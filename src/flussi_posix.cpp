@@ -168,15 +168,15 @@ ssize_t LeggiDopoLAttesa(const descrittore& d, char* blocco, std::size_t capienz
         return d.chiamate->leggi(d.fd, blocco, capienza);
     }
     sigset_t fuori_dall_attesa;
-    (void)sigprocmask(SIG_SETMASK, &maschera_attesa, &fuori_dall_attesa);
+    (void)d.chiamate->maschera(SIG_SETMASK, &maschera_attesa, &fuori_dall_attesa);
     if (RipresaInSospeso(d)) {
-        (void)sigprocmask(SIG_SETMASK, &fuori_dall_attesa, nullptr);
+        (void)d.chiamate->maschera(SIG_SETMASK, &fuori_dall_attesa, nullptr);
         errno = EINTR;
         return -1;
     }
     const ssize_t letti = d.chiamate->leggi(d.fd, blocco, capienza);
     const int errore = errno;
-    (void)sigprocmask(SIG_SETMASK, &fuori_dall_attesa, nullptr);
+    (void)d.chiamate->maschera(SIG_SETMASK, &fuori_dall_attesa, nullptr);
     errno = errore;
     return letti;
 }
@@ -434,13 +434,14 @@ void RileggiIModi(modi_terminale& m) {
 void AttendiIlPrimoPiano(const descrittore& d) {
     // Da un terminale che non è quello di controllo tcgetpgrp non riesce:
     // primo piano e sfondo non ci sono.
-    for (pid_t primo = tcgetpgrp(d.fd); primo != -1 && primo != getpgrp(); primo = tcgetpgrp(d.fd)) {
+    for (pid_t primo = d.chiamate->primo_piano(d.fd); primo != -1 && primo != getpgrp();
+         primo = d.chiamate->primo_piano(d.fd)) {
         // SIGCONT sbloccato solo qui: se arriva, il processo si era fermato.
         continuato = 0;
         sigset_t fuori;
-        (void)sigprocmask(SIG_SETMASK, &maschera_attesa, &fuori);
+        (void)d.chiamate->maschera(SIG_SETMASK, &maschera_attesa, &fuori);
         (void)kill(0, SIGTTIN);
-        (void)sigprocmask(SIG_SETMASK, &fuori, nullptr);
+        (void)d.chiamate->maschera(SIG_SETMASK, &fuori, nullptr);
         const bool fermato = continuato != 0;
         continuato = 0;
         if (!fermato) {
