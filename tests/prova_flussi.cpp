@@ -450,8 +450,7 @@ pid_t PrimoPianoFinto(int /*fd*/) {
 
 // tcflush: ciò che attende si perde.
 int SvuotaFinto(int /*fd*/) {
-    p.t.coda.clear();
-    p.t.chiusi = 0;
+    Svuota(p.t);
     return 0;
 }
 

@@ -29,7 +29,7 @@
 
 namespace {
 
-enum class azione : std::uint8_t { batti, modi, leggi, scrivi, riprendi, chiudi };
+enum class azione : std::uint8_t { batti, modi, leggi, scrivi, riprendi, svuota, chiudi };
 
 struct passo {
     azione cosa;
@@ -51,6 +51,9 @@ passo Scrivi(std::string dati) {
 }
 passo Riprendi() {
     return {azione::riprendi, ""};
+}
+passo Svuota() {
+    return {azione::svuota, ""};
 }
 passo ChiudiIlPadrone() {
     return {azione::chiudi, ""};
@@ -102,6 +105,15 @@ std::vector<scena> Scene() {
          {Batti("1 1"), Batti("\x1a"), Modi("-echo -icanon min 5"), Batti("2016"), Riprendi(), Leggi(1), Leggi(9),
           Batti("\x1a"), Modi(""), Riprendi(), Batti("x\r"), Leggi(9)}},
         {"Ctrl-Z senza eco", {Modi("-echo"), Batti("12\x1a"), Riprendi(), Batti("3\r"), Leggi(10)}},
+        // tcflush: anche la riga canonica a metà, e in ogni modo.
+        {"tcflush in modo canonico", {Batti("1 1\r20"), Svuota(), Batti("1\r"), Leggi(10), Leggi(10)}},
+        {"tcflush fuori dal modo canonico",
+         {Modi("-icanon min 0"), Batti("ab\rc"), Svuota(), Leggi(5), Batti("d"), Leggi(5)}},
+        // Una riga a metà resa leggibile fuori dal modo canonico, poi i modi
+        // di prima, come fa lo scarto dopo un errore.
+        {"la riga a metà letta fuori dal modo canonico, poi i modi di prima",
+         {Batti("1 x\recho"), Leggi(10), Modi("-icanon min 0"), Leggi(10), Leggi(10), Modi(""), Batti("a\r"),
+          Leggi(10)}},
         {"il terminale chiuso", {Batti("1 1\r20"), ChiudiIlPadrone(), Leggi(10), Leggi(10)}},
         {"il terminale chiuso fuori dal modo canonico",
          {Modi("-icanon min 0"), Batti("12"), ChiudiIlPadrone(), Leggi(1)}},
@@ -402,6 +414,13 @@ std::string Confronta(terminale_vero& v, terminale_finto& f, const passo& p) {
         case azione::riprendi:
             if (kill(v.primo_piano, SIGCONT) != 0 || Notizia(v, 2000) != 'c') {
                 return "chi è in primo piano non riprende";
+            }
+            visto = DalPadrone(v, 0);
+            break;
+        case azione::svuota:
+            Svuota(f);
+            if (tcflush(v.suo, TCIFLUSH) != 0) {
+                return "tcflush non riuscita";
             }
             visto = DalPadrone(v, 0);
             break;
