@@ -7,9 +7,32 @@
 
 namespace {
 
+// Gli spazi che chiudono una voce.
+bool Spazio(char c) {
+    return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos;
+}
+
+// Dalla domanda aperta il dialogo ha preso un byte letto senza eco, dalla
+// sua prima voce fino all'ultimo preso. Un byte nascosto letto per la
+// domanda prima non conta; uno letto prima ma preso per lei sì.
+bool PresiNascosti(const lettore& l) {
+    const std::size_t presi = l.messi - l.NonLetti();
+    return std::any_of(l.nascosti.begin(), l.nascosti.end(),
+                       [&](const auto& n) { return std::max(n.first, l.inizio_voci) < std::min(n.second, presi); });
+}
+
+// `letti`, dal byte `da`: se la prima voce della domanda aperta comincia lì.
+void CercaLInizioDelleVoci(lettore& l, std::size_t da, std::string_view letti) {
+    for (std::size_t i = 0; i < letti.size() && l.inizio_voci == static_cast<std::size_t>(-1); ++i) {
+        if (da + i >= l.inizio_domanda && !Spazio(letti[i])) {
+            l.inizio_voci = da + i;
+        }
+    }
+}
+
 // Dopo uno stop: i modi del terminale di nuovo, il cursore dove la shell
 // lo ha lasciato, e la domanda aperta com'era.
-void DopoLoStop(const lettore& l) {
+void DopoLoStop(lettore& l) {
     if (l.rileggi != nullptr) {
         l.rileggi(*l.modi);
     }
@@ -21,29 +44,53 @@ void DopoLoStop(const lettore& l) {
     if (l.aperta == nullptr || l.aperta->domanda.empty()) {
         return;
     }
+    l.aperta->nascosta = PresiNascosti(l);
     const std::string di_nuovo = Ridisegno(*l.aperta);
     if (l.ridisegna(l.verso, di_nuovo) == static_cast<std::ptrdiff_t>(di_nuovo.size())) {
         DopoIlRidisegno(*l.sullo_schermo, *l.aperta, di_nuovo);
     }
 }
 
-// Si sono letti `letti` dallo schermo: la loro eco, e se la domanda aperta
-// ne ha una parte che lo schermo non ha mostrato.
-void Mostrati(const lettore& l, std::string_view letti) {
+// Una domanda nuova si è aperta: prima che il dialogo ne prenda un byte, il
+// lettore preleva (la domanda si consegna, e la consegna legge l'attesa).
+void SegueLaDomanda(lettore& l) {
+    if (l.aperta == nullptr || l.aperta->domanda.data() == l.domanda_vista.data()) {
+        return;
+    }
+    l.domanda_vista = l.aperta->domanda;
+    l.inizio_domanda = l.messi - l.NonLetti();
+    l.inizio_voci = static_cast<std::size_t>(-1);
+    CercaLInizioDelleVoci(l, l.inizio_domanda, l.DaLeggere());
+    std::erase_if(l.nascosti, [&](const auto& n) { return n.second <= l.inizio_domanda; });
+}
+
+// Si sono messi nel blocco `letti`, dallo schermo: la loro eco, quali lo
+// schermo non ha mostrato, e dove comincia la prima voce.
+void Mostrati(lettore& l, std::string_view letti) {
+    const std::size_t da = l.messi;
+    l.messi += letti.size();
     if (l.sullo_schermo == nullptr) {
         return;
     }
+    CercaLInizioDelleVoci(l, da, letti);
     if (l.aperta != nullptr && l.sullo_schermo->modi.eco_dei_battuti != eco::tutto) {
-        l.aperta->nascosta = true;
+        for (std::size_t i = 0; i < letti.size(); ++i) {
+            if (!l.nascosti.empty() && l.nascosti.back().second == da + i) {
+                l.nascosti.back().second = da + i + 1;
+            } else {
+                l.nascosti.emplace_back(da + i, da + i + 1);
+            }
+        }
     }
     DopoLaLettura(*l.sullo_schermo, letti);
 }
 
 // `c` chiude una riga battuta. Senza icrnl l'Invio arriva come \r, che in
 // modo canonico non chiude la riga: il terminale la dà solo con \n (o con
-// Ctrl-D, e allora senza nulla alla fine).
+// Ctrl-D, e allora senza nulla alla fine). In modo canonico con icrnl un \r
+// è stato battuto prima, senza icrnl: chiude la riga di chi l'ha battuta.
 bool Invio(const modi_terminale* modi, char c) {
-    return c == '\n' || (c == '\r' && modi != nullptr && !modi->canonico);
+    return c == '\n' || (c == '\r' && modi != nullptr && (!modi->canonico || modi->invio_a_capo));
 }
 
 }  // namespace
@@ -54,6 +101,10 @@ std::size_t lettore::NonLetti() const {
     return static_cast<std::size_t>(egptr() - gptr());
 }
 
+std::string_view lettore::DaLeggere() const {
+    return {gptr(), NonLetti()};
+}
+
 std::size_t lettore::LeggiLaRiga() {
     if (in_attesa == nullptr) {
         return 0;
@@ -61,6 +112,7 @@ std::size_t lettore::LeggiLaRiga() {
     if (eback() == nullptr) {
         setg(blocco, blocco, blocco);
     }
+    SegueLaDomanda(*this);
     while (true) {
         const std::size_t restano = in_attesa(sorgente);
         if (restano == 0 || (egptr() > eback() && Invio(modi, egptr()[-1]))) {
@@ -112,11 +164,13 @@ void lettore::FinoAllInvio() {
         if (letti != 1) {
             return;
         }
-        Mostrati(*this, std::string_view(&battuto, 1));
+        if (sullo_schermo != nullptr) {
+            DopoLaLettura(*sullo_schermo, std::string_view(&battuto, 1));
+        }
     }
 }
 
-std::size_t lettore::VuotaLAttesa() const {
+std::size_t lettore::VuotaLAttesa() {
     if (in_attesa == nullptr) {
         return 0;
     }
@@ -141,6 +195,7 @@ std::size_t lettore::VuotaLAttesa() const {
 }
 
 lettore::int_type lettore::underflow() {
+    SegueLaDomanda(*this);
     std::ptrdiff_t letti = 0;
     while ((letti = leggi(sorgente, blocco, per_prelievo)) == ripreso) {
         DopoLoStop(*this);
@@ -175,7 +230,7 @@ void DopoLAttesa(const scrittore& s) {
 
 int scrittore::sync() {
     std::string_view dati(pbase(), static_cast<std::size_t>(pptr() - pbase()));
-    if (dati.empty()) {
+    if (dati.empty() || (trattiene && pptr() != epptr())) {
         return 0;
     }
     if (chiude_prima != nullptr) {
@@ -242,5 +297,6 @@ void CollegaAlloSchermo(lettore& dentro, scrittore& fuori, scrittore& sbagli, sc
         fuori.dallo_schermo = fuori.sullo_schermo != nullptr ? &dentro : nullptr;
         sbagli.dallo_schermo = sbagli.sullo_schermo != nullptr ? &dentro : nullptr;
         sbagli.tutta_l_attesa = true;
+        sbagli.trattiene = sbagli.sullo_schermo != nullptr;
     }
 }

@@ -16,6 +16,8 @@
 #include <istream>
 #include <streambuf>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "schermo.h"
 
@@ -65,6 +67,17 @@ struct lettore : std::streambuf {
     consegna ridisegna = nullptr;
     void* verso = nullptr;
     char blocco[4096] = {};
+    // Quali byte messi nel blocco si sono letti senza eco, contati da
+    // quando il lettore c'è: intervalli [da, a). E da quale byte è la
+    // domanda aperta: il ridisegno la mostra sola solo se ne ha presi di
+    // nascosti.
+    std::vector<std::pair<std::size_t, std::size_t>> nascosti;
+    std::size_t messi = 0;
+    std::string_view domanda_vista;
+    std::size_t inizio_domanda = 0;
+    // Il primo byte della domanda aperta che non è uno spazio: gli spazi
+    // prima delle voci il ridisegno non li mostra, quelli dopo sì.
+    std::size_t inizio_voci = static_cast<std::size_t>(-1);
     // Quanti byte chiede ogni prelievo: da un terminale uno, così ciò che
     // segue l'ultima voce resta a chi legge dopo (la shell).
     // Precondizione: 1 se `in_attesa` non è nullo.
@@ -72,6 +85,7 @@ struct lettore : std::streambuf {
 
     // I byte prelevati e non ancora letti.
     std::size_t NonLetti() const;
+    std::string_view DaLeggere() const;
 
     // Dal terminale preleva, senza attendere, ciò che attende fino alla
     // fine della riga battuta, Invio (\n, o \r senza icrnl) compreso, e lo
@@ -83,7 +97,7 @@ struct lettore : std::streambuf {
     // segue l'eco; non lo dà a chi legge, perché si scarterebbe comunque.
     // Restituisce quanti byte attendono ancora: più di 0 solo se un
     // prelievo non è riuscito.
-    std::size_t VuotaLAttesa() const;
+    std::size_t VuotaLAttesa();
 
     // Dopo il risultato: il resto della riga battuta è del programma. In
     // modo canonico è già tutto in attesa (LeggiLaRiga); fuori, si batte
@@ -115,6 +129,9 @@ struct scrittore : std::streambuf {
     const scrittore* chiude_prima = nullptr;
     // L'ultima consegna riuscita non finisce con \n.
     bool riga_aperta = false;
+    // Gli svuotamenti non consegnano, finché c'è posto: la riga d'errore
+    // sullo schermo attende che lo scarto sia finito, ed esce per ultima.
+    bool trattiene = false;
     char blocco[capienza_uscita] = {};
 
     // Chiude la riga che l'uscita ha lasciato aperta, come una domanda
@@ -136,7 +153,10 @@ struct scrittore : std::streambuf {
 //   della riga battuta, e prima della riga d'errore tutto, che dopo si
 //   scarterebbe comunque;
 // - con l'uscita altrove la sua riga si chiude prima della riga d'errore,
-//   così con 2>&1 le righe restano intere e nell'ordine.
+//   così con 2>&1 le righe restano intere e nell'ordine;
+// - con l'ingresso sullo schermo la riga d'errore vi si trattiene: chi
+//   chiama DialogoSu la lascia uscire dopo lo scarto, l'ultima cosa prima
+//   della shell.
 // `lo_schermo` è nullo se non c'è; `ingresso`, `uscita` ed `errori` dicono
 // chi vi compare. Precondizione: lo schermo dura quanto i buffer.
 void CollegaAlloSchermo(lettore& dentro, scrittore& fuori, scrittore& sbagli, schermo* lo_schermo, bool ingresso,

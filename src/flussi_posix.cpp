@@ -168,15 +168,15 @@ ssize_t LeggiDopoLAttesa(const descrittore& d, char* blocco, std::size_t capienz
         return d.chiamate->leggi(d.fd, blocco, capienza);
     }
     sigset_t fuori_dall_attesa;
-    (void)sigprocmask(SIG_SETMASK, &maschera_attesa, &fuori_dall_attesa);
+    (void)d.chiamate->maschera(SIG_SETMASK, &maschera_attesa, &fuori_dall_attesa);
     if (RipresaInSospeso(d)) {
-        (void)sigprocmask(SIG_SETMASK, &fuori_dall_attesa, nullptr);
+        (void)d.chiamate->maschera(SIG_SETMASK, &fuori_dall_attesa, nullptr);
         errno = EINTR;
         return -1;
     }
     const ssize_t letti = d.chiamate->leggi(d.fd, blocco, capienza);
     const int errore = errno;
-    (void)sigprocmask(SIG_SETMASK, &fuori_dall_attesa, nullptr);
+    (void)d.chiamate->maschera(SIG_SETMASK, &fuori_dall_attesa, nullptr);
     errno = errore;
     return letti;
 }
@@ -252,9 +252,23 @@ int InCoda(int fd) {
     return ioctl(fd, FIONREAD, &quanti) == 0 ? quanti : -1;
 }
 
+int Svuota(int fd) {
+    return tcflush(fd, TCIFLUSH);
+}
+
+int MettiModi(int fd, const termios* modi) {
+    return tcsetattr(fd, TCSANOW, modi);
+}
+
+long long Adesso() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
 
-const chiamate_posix del_sistema{::read, ::write, ::poll, ::close, ::ppoll, InCoda, ::tcgetpgrp};
+const chiamate_posix del_sistema{::read,      ::write, ::poll,      ::close,   ::ppoll,       InCoda,
+                                 ::tcgetpgrp, Svuota,  ::tcgetattr, MettiModi, ::sigprocmask, Adesso};
 
 std::size_t InAttesa(const void* sorgente) {
     const descrittore& d = *static_cast<const descrittore*>(sorgente);
@@ -263,30 +277,96 @@ std::size_t InAttesa(const void* sorgente) {
     return quanti > 0 ? static_cast<std::size_t>(quanti) : 0;
 }
 
-// Un processo sullo sfondo che scarta l'ingresso del terminale sarebbe
-// fermato (SIGTTOU), e quell'ingresso non è suo. Da una pipe o da un file
-// tcgetpgrp non riesce: senza errori non serve chiederlo all'avvio.
-// tcflush toglie anche la riga canonica battuta a metà: i modi non cambiano.
-void Scarta(const void* ingresso) {
-    const int fd = static_cast<const descrittore*>(ingresso)->fd;
-    if (tcgetpgrp(fd) != getpgrp()) {
+namespace {
+
+// Chi scarta ciò che attende su `d` ne ha diritto: è in primo piano sul
+// terminale di controllo, o il terminale non è quello di controllo (setsid
+// -w), dove primo piano e sfondo non ci sono e nessuno SIGTTOU lo ferma.
+// Sullo sfondo quell'ingresso non è suo, e tcflush lo fermerebbe. Da una
+// pipe o da un file non c'è nulla da scartare.
+bool PuoScartare(const descrittore& d) {
+    const pid_t primo = d.chiamate->primo_piano(d.fd);
+    if (primo != -1) {
+        return primo == getpgrp();
+    }
+    termios modi = {};
+    return d.chiamate->prendi_modi(d.fd, &modi) == 0;
+}
+
+// I segnali che terminano o fermano il processo mentre i modi non sono i
+// suoi: arrivano dopo, quando i modi sono di nuovo quelli di prima.
+sigset_t SegnaliDaRimandare() {
+    sigset_t segnali;
+    sigemptyset(&segnali);
+    for (const int s : {SIGINT, SIGQUIT, SIGTSTP, SIGTERM, SIGHUP}) {
+        sigaddset(&segnali, s);
+    }
+    return segnali;
+}
+
+// In modo canonico il kernel non dà la riga battuta a metà, ma la sua eco è
+// sullo schermo: fuori dal modo canonico, con VMIN 0 e VTIME 0, la dà
+// subito. Si legge direttamente, non con Preleva, la cui attesa sblocca i
+// segnali; i modi si ridanno com'erano, byte per byte.
+void LeggiLaRigaNascosta(const descrittore& d, lettore& dentro) {
+    termios di_prima = {};
+    if (d.modi == nullptr || !d.modi->canonico || d.chiamate->prendi_modi(d.fd, &di_prima) != 0) {
         return;
     }
-    const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(scarto_massimo_ms);
+    const sigset_t rimandati = SegnaliDaRimandare();
+    sigset_t maschera = {};
+    (void)d.chiamate->maschera(SIG_BLOCK, &rimandati, &maschera);
+    // Con Ctrl-Z ormai bloccato, il primo piano non cambia più.
+    if (PuoScartare(d)) {
+        termios aperti = di_prima;
+        aperti.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+        aperti.c_cc[VMIN] = 0;
+        aperti.c_cc[VTIME] = 0;
+        if (d.chiamate->metti_modi(d.fd, &aperti) == 0) {
+            char letti[256];
+            ssize_t n = 0;
+            while ((n = d.chiamate->leggi(d.fd, letti, sizeof letti)) > 0 || (n < 0 && errno == EINTR)) {
+                if (n > 0 && dentro.sullo_schermo != nullptr) {
+                    DopoLaLettura(*dentro.sullo_schermo, std::string_view(letti, static_cast<std::size_t>(n)));
+                }
+            }
+            while (d.chiamate->metti_modi(d.fd, &di_prima) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    (void)d.chiamate->maschera(SIG_SETMASK, &maschera, nullptr);
+}
+
+}  // namespace
+
+// Uno stop (Ctrl-Z) e bg durante lo scarto portano il processo sullo
+// sfondo: il diritto si controlla dopo ogni attesa.
+void Scarta(const void* ingresso, lettore& dentro) {
+    const descrittore& d = *static_cast<const descrittore*>(ingresso);
+    if (!PuoScartare(d)) {
+        return;
+    }
+    const long long fine = d.chiamate->adesso() + scarto_massimo_ms;
     while (true) {
-        (void)tcflush(fd, TCIFLUSH);
-        // Arriva altro prima della pausa? Con stty min oltre 1 poll(2)
-        // attende VMIN byte: quanti ne attendono lo dice FIONREAD.
-        pollfd p{fd, POLLIN, 0};
-        const bool pronto = poll(&p, 1, pausa_scarto_ms) > 0 && (p.revents & POLLHUP) == 0;
-        int quanti = 0;
-        if ((!pronto && (ioctl(fd, FIONREAD, &quanti) != 0 || quanti <= 0)) ||
-            std::chrono::steady_clock::now() > fine) {
+        // Una lettura non riuscita non riesce dopo: ciò che resta lo toglie tcflush.
+        if (dentro.VuotaLAttesa() > 0) {
+            break;
+        }
+        // Arriva altro prima della pausa? Lo dice FIONREAD: con stty min
+        // oltre 1 poll(2) attende VMIN byte, e dopo un Ctrl-D su una riga
+        // vuota, o con il terminale chiuso, dice pronto senza nulla da leggere.
+        pollfd p{d.fd, POLLIN, 0};
+        (void)d.chiamate->attendi(&p, 1, pausa_scarto_ms);
+        if (!PuoScartare(d)) {
+            return;
+        }
+        if (d.chiamate->in_coda(d.fd) <= 0 || d.chiamate->adesso() > fine) {
             break;
         }
     }
-    // Ciò che è arrivato durante l'ultima pausa senza un Invio.
-    (void)tcflush(fd, TCIFLUSH);
+    LeggiLaRigaNascosta(d, dentro);
+    // Ciò che è arrivato nell'ultimo istante, e ciò che un guasto ha lasciato.
+    (void)d.chiamate->svuota(d.fd);
 }
 
 namespace {
@@ -308,6 +388,7 @@ flussi_sullo_schermo SulloSchermo() {
     termios modi = {};
     visti.terminale = tcgetattr(0, &modi) == 0;
     visti.modi.canonico = visti.terminale && (modi.c_lflag & static_cast<tcflag_t>(ICANON)) != 0;
+    visti.modi.invio_a_capo = (modi.c_iflag & static_cast<tcflag_t>(ICRNL)) != 0;
     visti.modi.minimo = modi.c_cc[VMIN];
     visti.modi.tempo = modi.c_cc[VTIME];
     struct stat ingresso = {};
@@ -353,13 +434,14 @@ void RileggiIModi(modi_terminale& m) {
 void AttendiIlPrimoPiano(const descrittore& d) {
     // Da un terminale che non è quello di controllo tcgetpgrp non riesce:
     // primo piano e sfondo non ci sono.
-    for (pid_t primo = tcgetpgrp(d.fd); primo != -1 && primo != getpgrp(); primo = tcgetpgrp(d.fd)) {
+    for (pid_t primo = d.chiamate->primo_piano(d.fd); primo != -1 && primo != getpgrp();
+         primo = d.chiamate->primo_piano(d.fd)) {
         // SIGCONT sbloccato solo qui: se arriva, il processo si era fermato.
         continuato = 0;
         sigset_t fuori;
-        (void)sigprocmask(SIG_SETMASK, &maschera_attesa, &fuori);
+        (void)d.chiamate->maschera(SIG_SETMASK, &maschera_attesa, &fuori);
         (void)kill(0, SIGTTIN);
-        (void)sigprocmask(SIG_SETMASK, &fuori, nullptr);
+        (void)d.chiamate->maschera(SIG_SETMASK, &fuori, nullptr);
         const bool fermato = continuato != 0;
         continuato = 0;
         if (!fermato) {

@@ -9,6 +9,7 @@
 
 #include <poll.h>
 #include <sys/types.h>
+#include <termios.h>
 
 #include <csignal>
 #include <cstddef>
@@ -32,6 +33,15 @@ struct chiamate_posix {
     int (*in_coda)(int fd);
     // Il gruppo di processi in primo piano sul terminale `fd` (tcgetpgrp).
     pid_t (*primo_piano)(int fd);
+    // Toglie ciò che attende di essere letto (tcflush con TCIFLUSH).
+    int (*svuota)(int fd);
+    // I modi del terminale: tcgetattr, e tcsetattr con TCSANOW.
+    int (*prendi_modi)(int fd, termios* modi);
+    int (*metti_modi)(int fd, const termios* modi);
+    // La maschera dei segnali (sigprocmask).
+    int (*maschera)(int come, const sigset_t* nuova, sigset_t* vecchia);
+    // L'orologio delle attese a tempo, in millisecondi.
+    long long (*adesso)();
 };
 
 // Un descrittore e le chiamate con cui usarlo.
@@ -107,12 +117,18 @@ void RileggiIModi(modi_terminale& m);
 // Ctrl-D; 0 se non si sa.
 std::size_t InAttesa(const void* sorgente);
 
-// Scarta ciò che si è battuto su `ingresso`, un descrittore, e non è stato
-// letto: solo da un terminale e in primo piano. Anche una riga canonica
-// battuta a metà, che il programma non vede; e ciò che arriva ancora senza
-// una pausa di `pausa_scarto_ms` (un testo incollato arriva a pezzi), per
-// al più `scarto_massimo_ms`.
-void Scarta(const void* ingresso);
+// Dopo un errore, prima della riga d'errore: legge e lascia cadere con
+// `dentro` (che ne segue l'eco) ciò che si è battuto su `ingresso`, un
+// descrittore, e ciò che arriva ancora senza una pausa di `pausa_scarto_ms`
+// (un testo incollato arriva a pezzi), per al più `scarto_massimo_ms`; in
+// modo canonico anche la riga battuta a metà, che il kernel non dà: per
+// leggerla esce dal modo canonico un istante, con i segnali della tastiera
+// e di chi termina bloccati, e ridà poi i modi com'erano. Alla fine toglie
+// con tcflush ciò che resta. Solo da un terminale e in primo piano, o da un
+// terminale che non è quello di controllo; sullo sfondo, anche dopo uno
+// stop e bg, smette.
+struct lettore;
+void Scarta(const void* ingresso, lettore& dentro);
 inline constexpr int pausa_scarto_ms = 200;
 inline constexpr int scarto_massimo_ms = 3000;
 

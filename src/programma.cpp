@@ -58,24 +58,35 @@ int DialogoSu(const flussi_standard& flussi) {
         }
         return stato;
     }
-    // Ogni riga che l'uscita ha cominciato finisce, anche la domanda che
-    // attendeva: altrove con un \n prima della riga d'errore
-    // (`chiude_prima`); sullo schermo, se la riga d'errore va altrove, dopo
-    // di lei, perché ciò che segue (la shell) cominci al margine.
-    if (fuori.sullo_schermo != nullptr && sbagli.sullo_schermo == nullptr) {
-        if (fuori.dallo_schermo != nullptr) {
-            (void)dentro.VuotaLAttesa();
-        }
-        fuori.ChiudiLaRiga();
-    }
+    // Dopo un errore nessuna domanda attende: uno stop durante lo scarto non
+    // la mostra di nuovo.
+    // cppcheck-suppress unreadVariable ; la legge il lettore, che vi punta
+    aperta.domanda = {};
     // Da un file la prossima esecuzione comincia dalla riga seguente: il
     // resto della riga dell'errore è della coppia sbagliata.
     if (flussi.restituisci != nullptr && !ingresso.bad()) {
         ingresso.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
         flussi.restituisci(flussi.ingresso, dentro.NonLetti());
     }
+    // Lo scarto legge ciò che arriva ancora, e ne segue l'eco; solo dopo la
+    // riga d'errore trattenuta sullo schermo esce, al margine, l'ultima.
+    // Lo svuotamento legge prima ciò che attende (VuotaLAttesa).
     if (flussi.scarta_ingresso != nullptr) {
-        flussi.scarta_ingresso(flussi.ingresso);
+        flussi.scarta_ingresso(flussi.ingresso, dentro);
+    }
+    // cppcheck-suppress unreadVariable ; la legge lo svuotamento che segue
+    sbagli.trattiene = false;
+    errori.flush();
+    // Ogni riga che l'uscita ha cominciato finisce, anche la domanda che
+    // attendeva: altrove con un \n prima della riga d'errore
+    // (`chiude_prima`); sullo schermo, se la riga d'errore va altrove, dopo
+    // di lei e dopo lo scarto, perché ciò che segue (la shell) cominci al
+    // margine.
+    if (fuori.sullo_schermo != nullptr && sbagli.sullo_schermo == nullptr) {
+        if (fuori.dallo_schermo != nullptr) {
+            (void)dentro.VuotaLAttesa();
+        }
+        fuori.ChiudiLaRiga();
     }
     return stato;
 }

@@ -48,9 +48,10 @@ struct flussi_standard {
     // dopo il risultato, quelli dopo il byte che chiude l'ultima voce, dopo
     // un errore quelli dopo la sua riga.
     void (*restituisci)(const void* ingresso, std::size_t non_usati) = nullptr;
-    // Dopo un errore scarta ciò che si è battuto sul terminale e non è stato
-    // letto, che altrimenti leggerebbe la shell.
-    void (*scarta_ingresso)(const void* ingresso) = nullptr;
+    // Dopo un errore, prima della riga d'errore, scarta ciò che si è battuto
+    // sul terminale e non è stato letto, che altrimenti leggerebbe la
+    // shell: lo legge con `dentro`, che ne segue l'eco sullo schermo.
+    void (*scarta_ingresso)(const void* ingresso, lettore& dentro) = nullptr;
 };
 
 // Il dialogo sui flussi standard; restituisce il suo stato di uscita. Dopo

@@ -55,6 +55,10 @@ struct modi_terminale {
     // L'ingresso è in modo canonico: ciò che attende di essere letto sono
     // righe intere, chiuse da Invio (o consegnate da Ctrl-D).
     bool canonico = true;
+    // L'Invio (\r) si legge \n (icrnl). In modo canonico un \r in attesa
+    // viene allora da prima: da una shell che leggeva senza icrnl e senza
+    // modo canonico (bash), le cui righe il kernel ha fatto una sola.
+    bool invio_a_capo = true;
     // Fuori dal modo canonico (stty min, stty time): con `minimo` oltre 1 e
     // `tempo` 0 poll(2) dice pronto solo quando attendono `minimo` byte, e
     // con `minimo` 0 una lettura che non trova nulla dà 0 byte.
@@ -80,9 +84,10 @@ struct domanda_aperta {
     std::string voci;
     // I byte letti della voce che non è ancora finita.
     std::string in_lettura;
-    // Qualcosa di ciò che se ne è letto si è battuto senza eco: lo schermo
-    // non l'ha mostrato, e non lo mostra il ridisegno. Resta per la domanda
-    // seguente: una lettura può dare anche parte della sua risposta.
+    // Qualcosa delle sue voci si è battuto senza eco: lo schermo non l'ha
+    // mostrato, e non lo mostra il ridisegno. Lo decide il lettore a ogni
+    // ridisegno, dai byte che il dialogo ne ha presi dall'apertura della
+    // domanda (anche letti prima, con la domanda di prima).
     bool nascosta = false;
 };
 

@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <istream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -100,6 +102,11 @@ constexpr chiamate_posix finte{
     ::ppoll,
     [](int) { return 0; },
     ::tcgetpgrp,
+    [](int fd) { return tcflush(fd, TCIFLUSH); },
+    ::tcgetattr,
+    [](int fd, const termios* modi) { return tcsetattr(fd, TCSANOW, modi); },
+    ::sigprocmask,
+    [] { return 0LL; },
 };
 
 // Legge tutto con le letture del copione; `guasto` dice se l'ingresso è finito bad().
@@ -337,7 +344,12 @@ TEST(FlussiPosix, UnoStopPrimaDellAttesaNonSiPerde) {
                     return pronti;
                 },
                 [](int) { return 0; },
-                ::tcgetpgrp};
+                ::tcgetpgrp,
+                [](int fd) { return tcflush(fd, TCIFLUSH); },
+                ::tcgetattr,
+                [](int fd, const termios* nuovi) { return tcsetattr(fd, TCSANOW, nuovi); },
+                ::sigprocmask,
+                [] { return 0LL; }};
             // Se il prelievo attendesse nella lettura, nessuno scrive: SIGALRM lo termina.
             alarm(10);
             descrittore d{suo, &stop_prima_dell_attesa, true, questi};
@@ -350,6 +362,102 @@ TEST(FlussiPosix, UnoStopPrimaDellAttesaNonSiPerde) {
         EXPECT_EQ(WEXITSTATUS(stato), 0) << "3: nessun terminale di controllo; 1: la ripresa è andata persa; min "
                                          << int{m.minimo} << ", time " << int{m.tempo} << ", canonico " << m.canonico;
     }
+}
+
+// Lo scarto dopo un errore, in modo canonico, esce dal modo canonico per
+// leggere la riga battuta a metà, che il kernel nasconde, e ne segue l'eco.
+// I segnali della tastiera e di chi termina arrivati in quell'istante
+// (Ctrl-C, Ctrl-\\, Ctrl-Z, SIGTERM, SIGHUP) arrivano dopo, con i modi già
+// ridati com'erano, byte per byte.
+struct scarto_finto {
+    termios modi{};                  // i modi del terminale adesso
+    std::vector<termios> impostati;  // ogni tcsetattr
+    bool dato = false;               // la riga a metà si è già letta
+    std::vector<int> arrivati;       // i segnali, nell'ordine
+    bool modi_di_prima = true;       // a ogni segnale i modi erano quelli di prima
+};
+scarto_finto scarto;
+termios modi_di_prima{};
+
+// I modi uguali, campo per campo (termios ha byte di riempimento).
+bool Uguali(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           a.c_line == b.c_line && std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc)) &&
+           a.c_ispeed == b.c_ispeed && a.c_ospeed == b.c_ospeed;
+}
+
+extern "C" void Arrivato(int segnale) {
+    scarto.arrivati.push_back(segnale);
+    scarto.modi_di_prima = scarto.modi_di_prima && Uguali(scarto.modi, modi_di_prima);
+}
+
+constexpr int segnali_rimandati[] = {SIGINT, SIGQUIT, SIGTSTP, SIGTERM, SIGHUP};
+
+constexpr chiamate_posix chiamate_dello_scarto{
+    [](int, void* blocco, std::size_t capienza) -> ssize_t {
+        // Fuori dal modo canonico la riga a metà si legge; e in quel momento
+        // arrivano i segnali.
+        if ((scarto.modi.c_lflag & ICANON) != 0 || scarto.dato || capienza < 4) {
+            return 0;
+        }
+        scarto.dato = true;
+        for (const int s : segnali_rimandati) {
+            (void)raise(s);
+        }
+        std::memcpy(blocco, "echo", 4);
+        return 4;
+    },
+    [](int, const void*, std::size_t quanti) { return static_cast<ssize_t>(quanti); },
+    [](pollfd*, nfds_t, int) { return 0; },
+    [](int) { return 0; },
+    [](pollfd*, nfds_t, const timespec*, const sigset_t*) { return 0; },
+    [](int) { return 0; },
+    [](int) { return getpgrp(); },
+    [](int) { return 0; },
+    [](int, termios* modi) {
+        *modi = scarto.modi;
+        return 0;
+    },
+    [](int, const termios* modi) {
+        scarto.modi = *modi;
+        scarto.impostati.push_back(*modi);
+        return 0;
+    },
+    ::sigprocmask,
+    [] { return 0LL; },
+};
+
+TEST(FlussiPosix, LoScartoRidaIModiPrimaDeiSegnali) {
+    scarto = {};
+    scarto.modi.c_lflag = ICANON | ECHO | ISIG | ECHOCTL;
+    scarto.modi.c_iflag = ICRNL;
+    scarto.modi.c_cc[VMIN] = 1;
+    scarto.modi.c_cc[VTIME] = 0;
+    scarto.modi.c_cc[VINTR] = 3;
+    modi_di_prima = scarto.modi;
+    struct sigaction azione = {};
+    azione.sa_handler = Arrivato;
+    sigemptyset(&azione.sa_mask);
+    std::vector<struct sigaction> di_prima(std::size(segnali_rimandati));
+    for (std::size_t i = 0; i < std::size(segnali_rimandati); ++i) {
+        ASSERT_EQ(sigaction(segnali_rimandati[i], &azione, &di_prima[i]), 0);
+    }
+    const modi_terminale canonico{};
+    descrittore d{0, &chiamate_dello_scarto, false, &canonico};
+    lettore dentro(Preleva, &d);
+    schermo lo_schermo;
+    dentro.sullo_schermo = &lo_schermo;
+    Scarta(&d, dentro);
+    for (std::size_t i = 0; i < std::size(segnali_rimandati); ++i) {
+        ASSERT_EQ(sigaction(segnali_rimandati[i], &di_prima[i], nullptr), 0);
+    }
+    EXPECT_TRUE(scarto.dato) << "la riga a metà non si è letta";
+    EXPECT_EQ(lo_schermo.dove, cursore::dopo_battuto) << "l'eco della riga a metà non si è seguita";
+    ASSERT_EQ(scarto.impostati.size(), 2U);
+    EXPECT_EQ(scarto.impostati[0].c_lflag & ICANON, 0U);
+    EXPECT_TRUE(Uguali(scarto.impostati[1], modi_di_prima)) << "i modi non sono quelli di prima";
+    EXPECT_EQ(scarto.arrivati.size(), std::size(segnali_rimandati));
+    EXPECT_TRUE(scarto.modi_di_prima) << "un segnale è arrivato prima che i modi fossero ridati";
 }
 
 }  // namespace

@@ -150,6 +150,10 @@ std::string UltimaConsegna(const terminale_finto& t, bool sugli_errori, const st
                                 t.righe.end());
     ingresso.ignore(std::numeric_limits<std::streamsize>::max());  // legge tutto
     (sugli_errori ? errori : uscita) << testo << std::flush;
+    // Sullo schermo la riga d'errore si trattiene finché chi la scrive non
+    // la lascia uscire.
+    sbagli.trattiene = false;
+    errori << std::flush;
     const std::vector<std::string>& consegne = sugli_errori ? errori_finti.consegne : uscita_finta.consegne;
     return consegne.empty() ? "" : consegne.back();
 }

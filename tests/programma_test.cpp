@@ -166,17 +166,18 @@ bool AttendeIlProgramma(pid_t pid) {
         return DaProc("/proc/" + p + "/wchan").find("poll") != std::string::npos;
     };
     for (int atteso = 0; atteso < attesa_ms; ++atteso) {
-        const std::string p = std::to_string(pid);
-        std::string elenco = "/proc/" + p + "/task/";
-        elenco += p + "/children";
-        std::istringstream figli(DaProc(elenco));
-        std::vector<std::string> processi{p};
-        for (std::string f; figli >> f;) {
-            processi.push_back(f);
-        }
-        for (const std::string& c : processi) {
+        // Il programma è un discendente, a ogni profondità (setsid -w ne aggiunge).
+        std::vector<std::string> processi{std::to_string(pid)};
+        for (std::size_t i = 0; i < processi.size(); ++i) {
+            const std::string c = processi[i];
             if (eseguito(c) && in_attesa(c)) {
                 return true;
+            }
+            std::string elenco = "/proc/" + c + "/task/";
+            elenco += c + "/children";
+            std::istringstream figli(DaProc(elenco));
+            for (std::string f; figli >> f;) {
+                processi.push_back(f);
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -699,7 +700,10 @@ void AttendiCoda() {
 // di una riga battuta a metà, che fuori dal modo canonico si conta.
 void ScriviIlResto() {
     int quanti = -1;
-    const int tty = open("/dev/tty", O_RDWR);  // lo standard input può essere altrove
+    int tty = open("/dev/tty", O_RDWR);  // lo standard input può essere altrove
+    if (tty < 0) {
+        tty = dup(0);  // senza terminale di controllo (setsid -w), è lo standard input
+    }
     termios modi = {};
     (void)tcgetattr(tty, &modi);
     modi.c_lflag &= ~static_cast<tcflag_t>(ICANON);
@@ -825,14 +829,15 @@ void RecitaTutte(const std::vector<scena>& scene) {
 }
 
 // Nel figlio: cambia i modi del terminale, togliendo e aggiungendo.
-void Modi(tcflag_t togli_locali, tcflag_t togli_uscita, tcflag_t togli_ingresso, tcflag_t metti_locali = 0) {
+void Modi(tcflag_t togli_locali, tcflag_t togli_uscita, tcflag_t togli_ingresso, tcflag_t metti_locali = 0,
+          tcflag_t metti_ingresso = 0) {
     termios modi = {};
     if (tcgetattr(0, &modi) != 0) {
         _exit(126);
     }
     modi.c_lflag = (modi.c_lflag & ~togli_locali) | metti_locali;
     modi.c_oflag &= ~togli_uscita;
-    modi.c_iflag &= ~togli_ingresso;
+    modi.c_iflag = (modi.c_iflag & ~togli_ingresso) | metti_ingresso;
     modi.c_cc[VMIN] = 1;
     modi.c_cc[VTIME] = 0;
     if (tcsetattr(0, TCSANOW, &modi) != 0) {
@@ -1010,6 +1015,11 @@ TEST(Programma, IlMargineDelTerminale) {
          .prepara = [] { Modi(ECHO, 0, 0, ECHONL); },
          .passi = {{prima, "1 1 2O16\n"}},
          .schermo = prima + "\r\n" + anno},
+        // ECHONL vale solo in modo canonico: fuori, l'Invio non ha eco.
+        {.nome = "senza modo canonico e senza eco, con echonl",
+         .prepara = [] { Modi(ICANON | ECHO, 0, 0, ECHONL); },
+         .passi = {{prima, "1 1 2O16\r"}},
+         .schermo = prima + "\r\n" + anno},
         {.nome = "modo raw",
          .prepara = [] { Modi(ICANON | ISIG | IEXTEN, OPOST, ICRNL | IXON); },
          .passi = {{prima, "1 1 2O16\r"}},
@@ -1100,6 +1110,16 @@ TEST(Programma, IlMargineDelTerminale) {
          .passi = {{prima, "1 1 2016 1 1 2017\x04"}, {seconda, "\x04"}},
          .schermo = prima + "1 1 2016 1 1 2017\r\n" + seconda + "Giorni di differenza = 366\r\n",
          .stato = 0},
+        // Prima di chiudere la riga si legge tutto ciò che attende: la sua
+        // eco è sullo schermo, anche oltre la riga che segue l'errore.
+        {.nome = "errori altrove senza modo canonico, righe battute avanti: si chiude dopo l'ultima",
+         .prepara =
+             [] {
+                 Modi(ICANON, 0, 0);
+                 Apri(2, "/dev/null", O_WRONLY);
+             },
+         .passi = {{prima, "abc\rdef\rghi"}},
+         .schermo = prima + "abc\r\ndef\r\nghi\r\n"},
         {.nome = "errori altrove, Ctrl-D alla domanda: la riga della domanda si chiude",
          .prepara = [] { Apri(2, "/dev/null", O_WRONLY); },
          .passi = {{prima, "\x04"}},
@@ -1216,6 +1236,15 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
          .resto = true,
          .schermo = prima + seconda + "Giorni di differenza = 366\r\nin coda: 10\r\n",
          .stato = 0},
+        // Come mentre bash legge con readline: anche senza icrnl. Le righe
+        // della shell, chiuse da \r, il modo canonico le fa una sola.
+        {.nome = "risultato, con il resto battuto per readline",
+         .prepara = [] { Modi(ICANON | ECHO, 0, ICRNL); },
+         .in_anticipo = "1 1 2016 1 1 2017\recho ciao\r",
+         .dopo_la_coda = [] { Modi(0, 0, 0, ICANON | ECHO, ICRNL); },
+         .resto = true,
+         .schermo = prima + seconda + "Giorni di differenza = 366\r\nin coda: 10\r\n",
+         .stato = 0},
         {.nome = "errore, nulla sullo schermo: si scarta lo stesso",
          .prepara =
              [] {
@@ -1259,7 +1288,7 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
         // scarto. Senza eco, che di ciò che si scarta può venire o no.
         {.nome = "errore, poi un testo incollato che arriva a pezzi",
          .prepara = [] { Modi(ECHO, 0, 0); },
-         .passi = {{prima, "x\r"}, {"«x»\r\n", "echo PWN\recho PWN\r"}},
+         .passi = {{prima, "x\r"}, {"", "echo PWN\recho PWN\r"}},
          .mentre_attende = true,
          .resto = true,
          .conta_dopo_ms = 100,
@@ -1267,10 +1296,34 @@ TEST(Programma, DopoUnErroreNullaVaAllaShell) {
         // Il programma non vede una riga canonica battuta a metà: si scarta lo stesso.
         {.nome = "errore, poi una riga battuta a metà",
          .prepara = [] { Modi(ECHO, 0, 0); },
-         .passi = {{prima, "x\r"}, {"«x»\r\n", "echo MEZZA"}},
+         .passi = {{prima, "x\r"}, {"", "echo MEZZA"}},
          .mentre_attende = true,
          .resto = true,
          .schermo = prima + "\r\n" + RigaDi("x", "\r\n") + "in coda: 0\r\n"},
+        // Sul terminale che non è quello di controllo nessuno SIGTTOU ferma chi scarta.
+        {.nome = "errore senza terminale di controllo, poi una riga battuta subito",
+         .prepara =
+             [] {
+                 Modi(ECHO, 0, 0);
+                 SenzaTerminaleDiControllo();
+             },
+         .passi = {{prima, "x\r"}, {"", "echo LEAK\r"}},
+         .mentre_attende = true,
+         .resto = true,
+         .schermo = prima + "\r\n" + RigaDi("x", "\r\n") + "in coda: 0\r\n"},
+        // La riga d'errore esce per ultima, dopo l'eco di ciò che si scarta:
+        // anche di una riga canonica battuta a metà, che il kernel nasconde.
+        {.nome = "errore, poi una riga battuta a metà con l'eco: la riga d'errore dopo di lei",
+         .passi = {{prima, "x\r"}, {"", "echo LEAK"}},
+         .mentre_attende = true,
+         .resto = true,
+         .schermo = prima + "x\r\necho LEAK\r\n" + RigaDi("x", "\r\n") + "in coda: 0\r\n"},
+        {.nome = "errore senza modo canonico, poi un testo senza Invio: la riga d'errore dopo di lui",
+         .prepara = [] { Modi(ICANON, 0, 0); },
+         .passi = {{prima, "x\r"}, {"x\r\n", "echo LEAK"}},
+         .mentre_attende = true,
+         .resto = true,
+         .schermo = prima + "x\r\necho LEAK\r\n" + RigaDi("x", "\r\n") + "in coda: 0\r\n"},
         {.nome = "risultato senza modo canonico: le righe seguenti restano alla shell",
          .prepara =
              [] {
@@ -1325,6 +1378,76 @@ TEST(Programma, ErroreSulloSfondo) {
     std::string schermo;
     EXPECT_EQ(Recita(sc, schermo), 0);
     EXPECT_EQ(schermo, sc.schermo) << testing::PrintToString(schermo);
+}
+
+// Nel figlio, come una shell con il controllo dei processi: il programma in
+// primo piano in un gruppo suo; quando si ferma, bg (il terminale torna alla
+// shell, e SIGCONT), o fg se `poi_fg`. Scrive come finisce: «fermato» se si
+// ferma di nuovo, o il suo stato.
+bool poi_fg = false;
+[[noreturn]] void FermatoPoiSfondo() {
+    sigset_t ttou;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    (void)sigprocmask(SIG_BLOCK, &ttou, nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        (void)tcsetpgrp(0, getpid());
+        (void)sigprocmask(SIG_UNBLOCK, &ttou, nullptr);
+        Avvia({});
+    }
+    setpgid(pid, pid);
+    (void)tcsetpgrp(0, pid);
+    int stato = 0;
+    std::string fine;
+    if (waitpid(pid, &stato, WUNTRACED) == pid && WIFSTOPPED(stato)) {
+        (void)tcsetpgrp(0, poi_fg ? pid : getpgrp());
+        (void)kill(-pid, SIGCONT);
+        waitpid(pid, &stato, WUNTRACED);
+    }
+    if (WIFSTOPPED(stato)) {
+        fine = "fermato\n";
+        kill(pid, SIGKILL);
+        waitpid(pid, &stato, 0);
+    } else {
+        fine = "stato " + std::to_string(WEXITSTATUS(stato)) + "\n";
+    }
+    if (write(1, fine.data(), fine.size()) != static_cast<ssize_t>(fine.size())) {
+        _exit(126);
+    }
+    _exit(0);
+}
+
+// Ctrl-Z durante lo scarto dopo un errore, poi bg: sullo sfondo il
+// programma non scarta più (SIGTTOU lo fermerebbe di nuovo), e finisce. Con
+// fg finisce lo scarto, e la domanda non torna.
+TEST(Programma, UnoStopEBgDuranteLoScarto) {
+    SALTA_SENZA_PSEUDOTERMINALE();
+    SALTA_SENZA_PROC();
+    const std::string riga = RigaDi("x", "\r\n");
+    const scena sc{.nome = "Ctrl-Z e bg durante lo scarto",
+                   .dopo_la_coda = FermatoPoiSfondo,
+                   .passi = {{std::string(prima_domanda), "x\r"}, {"x\r\n", "\x1a"}},
+                   .mentre_attende = true,
+                   .schermo = std::string(prima_domanda) + "x\r\n^Z" + riga + "stato 1\r\n",
+                   .stato = 0};
+    std::string schermo;
+    EXPECT_EQ(Recita(sc, schermo), 0);
+    EXPECT_EQ(schermo, sc.schermo) << testing::PrintToString(schermo);
+    // Con fg dopo un errore nessuna domanda attende: nulla si ridisegna,
+    // anche se lo scarto legge ancora.
+    poi_fg = true;
+    const scena con_fg{.nome = "Ctrl-Z e fg durante lo scarto",
+                       .dopo_la_coda = FermatoPoiSfondo,
+                       .passi = {{std::string(prima_domanda), "x\r"}, {"x\r\n", "\x1a"}, {"^Z", "abc\r"}},
+                       .mentre_attende = true,
+                       .schermo = std::string(prima_domanda) + "x\r\n^Zabc\r\n" + riga + "stato 1\r\n",
+                       .stato = 0};
+    schermo.clear();
+    EXPECT_EQ(Recita(con_fg, schermo), 0);
+    EXPECT_EQ(schermo, con_fg.schermo) << testing::PrintToString(schermo);
+    poi_fg = false;
 }
 
 // Da un file la posizione resta subito dopo il byte che chiude l'ultima

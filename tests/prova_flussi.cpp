@@ -83,6 +83,8 @@ struct prova_posix {
     bool ridisegno_atteso;
     std::size_t stop;     // gli stop fatti
     std::size_t scadute;  // le attese scadute dopo che chi batte ha finito
+    long long orologio;   // i millisecondi delle attese a tempo scadute
+    bool bloccati;        // il programma ha bloccato i segnali della tastiera (Ctrl-Z)
     std::size_t battuti_al_risultato;
     // La prossima scrittura è la prima di una consegna. Solo lì una
     // scrittura si guasta per sempre: dopo una parte già scritta, dove resti
@@ -312,7 +314,7 @@ ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
         return Errore(EIO);
     }
     // Uno stop mentre legge: SIGCONT interrompe la lettura.
-    if (p.da_terminale && p.alla_ripresa && p.stop_ammessi && !p.t.chiuso && p.stop < 4 && op % 8 == 4 &&
+    if (p.da_terminale && p.alla_ripresa && p.stop_ammessi && !p.bloccati && !p.t.chiuso && p.stop < 4 && op % 8 == 4 &&
         Prossimo(p.c) % 2 == 0) {
         Stop(nullptr);
         return Errore(EINTR);
@@ -382,6 +384,7 @@ int AttendiIngresso(int millisecondi) {
         // il programma attende ancora e ancora, è come un'attesa senza fine.
         const bool finito = p.battuti == p.ingresso.size();
         if (millisecondi > 0 && (finito || Prossimo(p.c) % 2 == 0) && (!finito || ++p.scadute < 100)) {
+            p.orologio += millisecondi;
             return 0;
         }
         if (!Attesa(0)) {
@@ -439,11 +442,58 @@ int InCodaFinta(int /*fd*/) {
 
 // Il programma è in primo piano.
 pid_t PrimoPianoFinto(int /*fd*/) {
+    if (!p.da_terminale) {
+        return static_cast<pid_t>(Errore(ENOTTY));
+    }
     return getpgrp();
 }
 
-constexpr chiamate_posix finte{LeggiFinto,          ScriviFinto, AttendiFinto,   [](int) { return 0; },
-                               AttendiSegnaliFinto, InCodaFinta, PrimoPianoFinto};
+// tcflush: ciò che attende si perde.
+int SvuotaFinto(int /*fd*/) {
+    Svuota(p.t);
+    return 0;
+}
+
+// tcgetattr e tcsetattr sui modi del terminale finto.
+int PrendiModiFinti(int /*fd*/, termios* modi) {
+    if (!p.da_terminale) {
+        return static_cast<int>(Errore(ENOTTY));
+    }
+    *modi = {};
+    const auto flag = [](bool si, tcflag_t quale) { return si ? quale : tcflag_t{0}; };
+    modi->c_lflag = flag(p.t.modi.canonico, ICANON) | flag(p.t.modi.eco, ECHO) | flag(p.t.modi.eco_a_capo, ECHONL);
+    modi->c_oflag = flag(p.t.modi.elaborato, OPOST | ONLCR);
+    modi->c_iflag = flag(p.t.modi.invio_a_capo, ICRNL);
+    modi->c_cc[VMIN] = p.t.modi.minimo;
+    modi->c_cc[VTIME] = p.t.modi.decimi;
+    return 0;
+}
+
+int MettiModiFinti(int /*fd*/, const termios* modi) {
+    modi_finti m;
+    m.canonico = (modi->c_lflag & ICANON) != 0;
+    m.eco = (modi->c_lflag & ECHO) != 0;
+    m.eco_a_capo = (modi->c_lflag & ECHONL) != 0;
+    m.elaborato = (modi->c_oflag & OPOST) != 0;
+    m.invio_a_capo = (modi->c_iflag & ICRNL) != 0;
+    m.minimo = modi->c_cc[VMIN];
+    m.decimi = modi->c_cc[VTIME];
+    Imposta(p.t, m);
+    return 0;
+}
+
+// La maschera vera; con Ctrl-Z bloccato chi batte non ferma il programma.
+int MascheraFinta(int come, const sigset_t* nuova, sigset_t* vecchia) {
+    const int esito = sigprocmask(come, nuova, vecchia);
+    sigset_t adesso;
+    (void)sigprocmask(SIG_SETMASK, nullptr, &adesso);
+    p.bloccati = sigismember(&adesso, SIGTSTP) == 1;
+    return esito;
+}
+
+constexpr chiamate_posix finte{LeggiFinto,          ScriviFinto,    AttendiFinto,    [](int) { return 0; },
+                               AttendiSegnaliFinto, InCodaFinta,    PrimoPianoFinto, SvuotaFinto,
+                               PrendiModiFinti,     MettiModiFinti, MascheraFinta,   [] { return p.orologio; }};
 
 // All'avvio e dopo uno stop il programma prende i modi del terminale
 // finto, come SulloSchermo li leggerebbe.
@@ -451,6 +501,7 @@ modi_terminale ModiVisti() {
     modi_terminale m;
     m.elaborato = p.t.modi.elaborato;
     m.canonico = p.t.modi.canonico;
+    m.invio_a_capo = p.t.modi.invio_a_capo;
     m.minimo = p.t.modi.minimo;
     m.tempo = p.t.modi.decimi;
     if (p.t.modi.eco) {
@@ -466,12 +517,6 @@ void RileggiFinto(modi_terminale& m) {
     if (!(CEUnoSchermo() && p.da_terminale)) {
         m.eco_dei_battuti = eco::nessuna;
     }
-}
-
-// tcflush: ciò che attende si perde.
-void ScartaFinto(const void* /*ingresso*/) {
-    p.t.coda.clear();
-    p.t.chiusi = 0;
 }
 
 // Dove comincia nell'ingresso la risposta alla seconda domanda: dopo il
@@ -630,7 +675,6 @@ esito Esegui(const prova_posix& prova, const modi_finti& modi) {
     flussi.scrivi_errori = ConsegnaAnnotata;
     // Il descrittore 0 del processo non è l'ingresso finto: non si sposta.
     flussi.restituisci = nullptr;
-    flussi.scarta_ingresso = p.da_terminale ? ScartaFinto : nullptr;
     flussi.rileggi = p.da_terminale ? RileggiFinto : nullptr;
     p.alla_ripresa = d.ingresso.alla_ripresa;
     if (p.alla_ripresa) {

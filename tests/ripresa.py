@@ -141,6 +141,19 @@ CASI = [
     dict(nome="avviato sullo sfondo", avvio="{giorni} & sleep 1; fg", sfondo=True, dopo_fg=PRIMA,
          tasti=["1 1 2016", "Enter", SECONDA, "1 1 2017", "Enter"],
          attese=[PRIMA + " 1 1 2016", SECONDA + " 1 1 2017", *FINE]),
+    # Senza eco per la prima data, con l'eco per la seconda: il secondo
+    # ridisegno mostra le voci della seconda data, che lo schermo ha
+    # mostrato. zsh ridà al processo ripreso i modi che aveva.
+    dict(nome="l'eco di nuovo per la seconda data", avvio="stty -echo; {giorni}; stty echo", shell_escluse=["zsh"],
+         prima=["1 1 2016", "Enter"], attesa=PRIMA + " " + SECONDA, shell=["stty echo"], dopo_fg=SECONDA,
+         poi=[dict(prima=["1 1", "Enter"], attesa=SECONDA + " 1 1", shell=[], dopo_fg=SECONDA + " 1 1")],
+         tasti=["2017", "Enter"], attese=[SECONDA + " 1 1 2017", *FINE]),
+    # Una voce accettata torna come la mostra una riga d'errore: al più 32
+    # caratteri, non tutti gli zeri battuti.
+    dict(nome="molti zeri prima del giorno", prima=["0" * 40 + "1 1", "Enter"], attesa=PRIMA + " " + "0" * 40 + "1 1",
+         shell=[], dopo_fg=PRIMA + " " + "0" * 32 + "… 1",
+         tasti=["2016", "Enter", SECONDA, "1 1 2017", "Enter"],
+         attese=[PRIMA + " " + "0" * 32 + "… 1 2016", SECONDA + " 1 1 2017", *FINE]),
     dict(nome="spazi incollati", prima=[" " * 300 + "1 1", "Enter"], attesa=" " * 125 + "1 1", shell=[],
          dopo_fg=PRIMA + " 1 1", tasti=["2016", "Enter", SECONDA, "1 1 2017", "Enter"],
          attese=[PRIMA + " 1 1 2016", SECONDA + " 1 1 2017", *FINE]),
@@ -196,22 +209,24 @@ def prova(giorni, caso, nome_shell):
             breve = os.path.join(cartella, "giorni")
             os.symlink(os.path.abspath(giorni), breve)
             tasti(socket, caso.get("avvio", "{giorni}").format(giorni=shlex.quote(breve)), "Enter")
-            if not caso.get("sfondo"):
-                prima_di_fg(socket, caso)
-                tasti(socket, "fg", "Enter")
-            # Dopo «fg» la shell ripete il comando; sulla riga seguente, la domanda.
-            # (Senza eco dash non mostra «fg», e il comando segue il prompt;
-            # zsh di un percorso lungo non mostra il comando.) Prima della
-            # domanda c'è la riga della shell, non una vuota né una domanda.
-            def dopo_fg(r):
-                if not caso.get("domanda", True):
-                    return len(r) > 1 and r[-1].endswith(caso["dopo_fg"])
-                return (len(r) > 1 and r[-1] == caso["dopo_fg"] and r[-2] != "" and
-                        not r[-2].startswith((PRIMA, SECONDA)))
-            righe = attendi(socket, dopo_fg, "la domanda dopo fg")
-            if caso.get("sfondo") and sum(r.startswith(PRIMA) for r in righe) != 1:
-                raise AssertionError(f"{nome_shell}, {caso['nome']}: la domanda non compare una volta sola:\n" +
-                                     "\n".join(righe))
+            # Uno stop, o più (`poi`): ciascuno dopo i suoi tasti.
+            for numero, stop in enumerate([caso, *caso.get("poi", [])]):
+                if numero > 0 or not caso.get("sfondo"):
+                    prima_di_fg(socket, stop, numero == 0 and caso.get("domanda", True))
+                    tasti(socket, "fg", "Enter")
+                # Dopo «fg» la shell ripete il comando; sulla riga seguente, la domanda.
+                # (Senza eco dash non mostra «fg», e il comando segue il prompt;
+                # zsh di un percorso lungo non mostra il comando.) Prima della
+                # domanda c'è la riga della shell, non una vuota né una domanda.
+                def dopo_fg(r, stop=stop):
+                    if not caso.get("domanda", True):
+                        return len(r) > 1 and r[-1].endswith(stop["dopo_fg"])
+                    return (len(r) > 1 and r[-1] == stop["dopo_fg"] and r[-2] != "" and
+                            not r[-2].startswith((PRIMA, SECONDA)))
+                righe = attendi(socket, dopo_fg, "la domanda dopo fg")
+                if caso.get("sfondo") and sum(r.startswith(PRIMA) for r in righe) != 1:
+                    raise AssertionError(f"{nome_shell}, {caso['nome']}: la domanda non compare una volta sola:\n" +
+                                         "\n".join(righe))
             inizio = len(righe) - 1
             tasti(socket, *caso["tasti"])
             righe = attendi(socket, lambda r: r[-1:] == [PROMPT] and len(r) > inizio + 1, "la fine del dialogo")
@@ -249,12 +264,54 @@ def su_un_altro_terminale(giorni, nome_shell):
             schermo_tmux.chiudi(socket)
 
 
-def prima_di_fg(socket, caso):
+def discendenti(pid):
+    """I processi discendenti di `pid`, a ogni profondità."""
+    processi, visti = [str(pid)], []
+    while processi:
+        p = processi.pop()
+        visti.append(p)
+        try:
+            for compito in os.listdir(f"/proc/{p}/task"):
+                with open(f"/proc/{p}/task/{compito}/children") as figli:
+                    processi.extend(figli.read().split())
+        except OSError:
+            pass
+    return visti[1:]
+
+
+def attendi_che_legga(socket, giorni):
+    """Attende che il programma abbia letto ciò che è già arrivato: che
+    attenda in poll (ppoll), o in una lettura, dopo l'eco dei tasti. Ctrl-Z
+    svuota la coda: un tasto battuto prima e non ancora letto si perderebbe.
+    Senza /proc non si sa, e si attende un poco."""
+    shell = int(tmux(socket, "display-message", "-p", "-t", "prova", "#{pane_pid}").strip())
+    vero = os.path.realpath(giorni)
+    fine = time.monotonic() + ATTESA
+    while time.monotonic() < fine:
+        for p in discendenti(shell):
+            try:
+                if os.path.realpath(f"/proc/{p}/exe") != vero:
+                    continue
+                with open(f"/proc/{p}/wchan") as attesa:
+                    dove = attesa.read()
+            except OSError:
+                continue
+            if "poll" in dove or "n_tty_read" in dove or "wait_woken" in dove:
+                return
+        time.sleep(0.01)
+    if not os.path.isdir("/proc/self/task"):
+        time.sleep(1)
+        return
+    raise AssertionError("il programma non attende ciò che si batte:\n" + "\n".join(schermo_tmux.schermo(socket)))
+
+
+def prima_di_fg(socket, caso, alla_domanda=True):
     """Dalla prima domanda a Ctrl-Z, e i comandi della shell durante lo stop."""
-    if caso.get("domanda", True):
+    if alla_domanda:
         attendi(socket, lambda r: r[-1:] == [PRIMA], "la prima domanda")
     tasti(socket, *caso["prima"])
     attendi(socket, lambda r: r[-1:] == [caso["attesa"]], f"«{caso['attesa']}» prima dello stop")
+    attendi_che_legga(socket, GIORNI)
     tasti(socket, "C-z")
     righe = attendi(socket, lambda r: r[-1:] == [PROMPT] and any("Stopped" in x or "suspended" in x for x in r),
                     "lo stop")
@@ -270,8 +327,13 @@ def prima_di_fg(socket, caso):
     return righe
 
 
+GIORNI = None
+
+
 def main():
+    global GIORNI
     giorni = os.path.abspath(sys.argv[1])
+    GIORNI = giorni
     for caso in CASI:
         for chiave in ("attese", "attese_zsh"):
             if chiave in caso:

@@ -156,6 +156,11 @@ lettura_finta Leggi(terminale_finto& t, std::size_t capienza) {
     return l;
 }
 
+void Svuota(terminale_finto& t) {
+    t.coda.clear();
+    t.chiusi = 0;
+}
+
 void Chiudi(terminale_finto& t) {
     t.chiuso = true;
     t.coda.clear();

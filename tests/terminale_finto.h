@@ -78,6 +78,10 @@ struct lettura_finta {
 };
 lettura_finta Leggi(terminale_finto& t, std::size_t capienza);
 
+// Ciò che attende di essere letto si perde (tcflush con TCIFLUSH), anche la
+// riga canonica battuta a metà; l'eco resta dov'è.
+void Svuota(terminale_finto& t);
+
 // Chi guarda chiude il terminale: ciò che attende si perde, poll dice
 // POLLHUP, e ogni lettura dà 0.
 void Chiudi(terminale_finto& t);

@@ -29,7 +29,7 @@
 
 namespace {
 
-enum class azione : std::uint8_t { batti, modi, leggi, scrivi, riprendi, chiudi };
+enum class azione : std::uint8_t { batti, modi, leggi, scrivi, riprendi, svuota, chiudi };
 
 struct passo {
     azione cosa;
@@ -51,6 +51,9 @@ passo Scrivi(std::string dati) {
 }
 passo Riprendi() {
     return {azione::riprendi, ""};
+}
+passo Svuota() {
+    return {azione::svuota, ""};
 }
 passo ChiudiIlPadrone() {
     return {azione::chiudi, ""};
@@ -90,6 +93,10 @@ std::vector<scena> Scene() {
         {"l'uscita elaborata", {Scrivi("a\nb\r\n"), Batti("\t\x01")}},
         {"una riga a metà, poi fuori dal modo canonico", {Batti("1 1"), Modi("-icanon"), Leggi(10)}},
         {"ciò che attende diventa una riga", {Modi("-icanon"), Batti("12\r3"), Modi(""), Leggi(100), Leggi(1)}},
+        // Le righe battute per readline, senza icrnl e senza eco, e il modo
+        // canonico ridato dalla shell: una riga sola, con i \r dentro.
+        {"righe senza icrnl e senza eco, poi il modo canonico",
+         {Modi("-icanon -icrnl -echo"), Batti("1 1\recho\r"), Modi(""), Leggi(1), Leggi(100), Leggi(1)}},
         {"righe chiuse, poi il modo canonico di nuovo", {Batti("a\rb\r"), Modi("-icanon"), Modi(""), Leggi(100)}},
         {"Ctrl-D, poi fuori dal modo canonico", {Batti("ab\x04"), Modi("-icanon"), Leggi(10)}},
         {"Ctrl-Z svuota la coda",
@@ -98,6 +105,15 @@ std::vector<scena> Scene() {
          {Batti("1 1"), Batti("\x1a"), Modi("-echo -icanon min 5"), Batti("2016"), Riprendi(), Leggi(1), Leggi(9),
           Batti("\x1a"), Modi(""), Riprendi(), Batti("x\r"), Leggi(9)}},
         {"Ctrl-Z senza eco", {Modi("-echo"), Batti("12\x1a"), Riprendi(), Batti("3\r"), Leggi(10)}},
+        // tcflush: anche la riga canonica a metà, e in ogni modo.
+        {"tcflush in modo canonico", {Batti("1 1\r20"), Svuota(), Batti("1\r"), Leggi(10), Leggi(10)}},
+        {"tcflush fuori dal modo canonico",
+         {Modi("-icanon min 0"), Batti("ab\rc"), Svuota(), Leggi(5), Batti("d"), Leggi(5)}},
+        // Una riga a metà resa leggibile fuori dal modo canonico, poi i modi
+        // di prima, come fa lo scarto dopo un errore.
+        {"la riga a metà letta fuori dal modo canonico, poi i modi di prima",
+         {Batti("1 x\recho"), Leggi(10), Modi("-icanon min 0"), Leggi(10), Leggi(10), Modi(""), Batti("a\r"),
+          Leggi(10)}},
         {"il terminale chiuso", {Batti("1 1\r20"), ChiudiIlPadrone(), Leggi(10), Leggi(10)}},
         {"il terminale chiuso fuori dal modo canonico",
          {Modi("-icanon min 0"), Batti("12"), ChiudiIlPadrone(), Leggi(1)}},
@@ -398,6 +414,13 @@ std::string Confronta(terminale_vero& v, terminale_finto& f, const passo& p) {
         case azione::riprendi:
             if (kill(v.primo_piano, SIGCONT) != 0 || Notizia(v, 2000) != 'c') {
                 return "chi è in primo piano non riprende";
+            }
+            visto = DalPadrone(v, 0);
+            break;
+        case azione::svuota:
+            Svuota(f);
+            if (tcflush(v.suo, TCIFLUSH) != 0) {
+                return "tcflush non riuscita";
             }
             visto = DalPadrone(v, 0);
             break;
