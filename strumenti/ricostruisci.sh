@@ -72,7 +72,7 @@ if [[ $chiave != nessuna ]]; then
   gpg --batch --quiet --import "$rilascio/giorni-chiave.asc" 2>/dev/null
   # firmataria [COMANDO…]: la chiave principale di una firma valida, dalle righe di stato.
   firmataria() {
-    "$@" 2>/dev/null | sed -n 's/^\[GNUPG:\] VALIDSIG .* \([0-9A-F]*\)$/\1/p'
+    "$@" 2>&1 | sed -n 's/^\[GNUPG:\] VALIDSIG .* \([0-9A-F]*\)$/\1/p'
   }
   for firmato in SHA256SUMS "giorni-$versione.tar.gz"; do
     if [[ $(firmataria gpg --batch --status-fd 1 --verify "$rilascio/$firmato.asc" "$rilascio/$firmato") == "$chiave" ]]; then
