@@ -177,7 +177,7 @@ else()
   endif()
   set(GIORNI_FILE_PROGRAMMA "
 Files: usr/bin/giorni
-Copyright: 2026 gli autori di giorni
+Copyright: 2026 gli autori di giorni, elencati in AUTHORS
  ${GIORNI_COPYRIGHT_UNICODE}${GIORNI_TITOLARI_PROGRAMMA}
 License: ${GIORNI_LICENZE_PROGRAMMA}
 Comment: The program contains a table made from the Unicode Character

@@ -109,7 +109,7 @@ for variabile in CC CXX; do
 done
 while read -r variabile; do
   case $variabile in
-    GIORNI_MANUTENTORE | GIORNI_SITO | GIORNI_CHIAVE | SOURCE_DATE_EPOCH | TMPDIR) ;;
+    GIORNI_MANUTENTORE | GIORNI_SITO | GIORNI_CHIAVE | GIORNI_IMPRONTA | SOURCE_DATE_EPOCH | TMPDIR) ;;
     # SHELLOPTS e BASHOPTS, se esportate, sono di sola lettura: restano.
     *) unset "$variabile" 2>/dev/null || true ;;
   esac
@@ -164,13 +164,27 @@ git_clone() {
   git -C "$sorgente" "$@"
 }
 
-# pacchetto_di FILE: i pacchetti Debian che danno FILE (con il percorso
-# vero e, per i file registrati prima di /usr unita, senza /usr), uno per
-# riga; esce con 1 se nessuno lo dà.
+# proprietari FILE: i pacchetti Debian che registrano FILE così com'è
+# scritto (o, per i file registrati prima di /usr unita, senza /usr), uno
+# per riga; esce con 1 se nessuno lo registra.
+proprietari() {
+  { dpkg-query -S "$1" 2>/dev/null || dpkg-query -S "${1#/usr}" 2>/dev/null; } | sed 's/:.*//; s/, /\n/g'
+}
+
+# pacchetto_di FILE: i pacchetti Debian che danno FILE, uno per riga: quelli
+# di ogni collegamento lungo la strada (/usr/bin/g++ è di g++, g++-12 di
+# g++-12; /etc/alternatives non è di nessuno) e quello del file vero;
+# esce con 1 se nessuno dà il file vero.
 pacchetto_di() {
-  local vero
+  local anello=$1 prossimo vero
   vero=$(realpath -- "$1") || return 1
-  { dpkg-query -S "$vero" 2>/dev/null || dpkg-query -S "${vero#/usr}" 2>/dev/null; } | sed 's/:.*//; s/, /\n/g'
+  while [[ -L $anello ]]; do
+    proprietari "$anello" || true
+    prossimo=$(readlink -- "$anello")
+    [[ $prossimo == /* ]] || prossimo=$(dirname -- "$anello")/$prossimo
+    anello=$(realpath -ms -- "$prossimo")
+  done
+  proprietari "$vero"
 }
 
 # I comandi che servono e i pacchetti Debian che li danno; per il
@@ -194,8 +208,15 @@ rpm rpm
 rpmbuild rpm
 strip-nondeterminism strip-nondeterminism"
 fi
+# Con una chiave anche gpg, che la registrazione nomina come ogni strumento,
+# anche quando si rifà il rilascio con la sola impronta.
+if [[ -n ${GIORNI_CHIAVE:-}${GIORNI_IMPRONTA:-} ]]; then
+  necessari+="
+gpg gpg"
+fi
 command -v cmake >/dev/null || errore "manca cmake (pacchetto Debian cmake)"
 source strumenti/processori.sh
+source strumenti/collegati.sh
 tabella=$(processori compilatore pacchetto deb nome toolchain)
 [[ -n $tabella ]] || errore "pacchetto/processori non elenca alcun processore"
 if [[ $solo_sorgenti == no ]]; then
@@ -230,6 +251,14 @@ for percorso in "${percorsi[@]}"; do
   pacchetto_di "$percorso" ||
     errore "$percorso non viene da un pacchetto Debian, e la registrazione non saprebbe nominarlo"
 done | sort -u >"$usati"
+# Ciò che ogni compilatore collega, per la registrazione e le distinte; un
+# avviso per ciò di cui Debian ha una versione più nuova.
+collegate=
+if [[ $solo_sorgenti == no ]]; then
+  collegate=$(while read -r compilatore _ _ nome _; do collegati "$nome" "$compilatore" || exit 1; done <<<"$tabella") ||
+    errore "non si sa quali pacchetti Debian danno le librerie che i compilatori collegano (dpkg-query)"
+  aggiornamenti <<<"$collegate"
+fi
 
 # Ogni file eseguito o collegato, e bash che esegue gli script, è quello
 # del suo pacchetto: dpkg --verify lo confronta con le impronte che il
@@ -270,6 +299,16 @@ if [[ -n $chiave ]]; then
   fi
   grep -qxF -- "$impronta" <<<"$elencate" ||
     errore "la chiave $impronta (GIORNI_CHIAVE) non è tra quelle che possono firmare un rilascio, in pacchetto/chiavi del commit: aggiungerne l'impronta con un commit, prima dell'etichetta"
+fi
+# GIORNI_IMPRONTA: la chiave che ha firmato un rilascio, per rifarlo
+# (strumenti/ricostruisci.sh) senza la sua parte segreta: il PKGBUILD e la
+# registrazione la nominano come se si firmasse, e nulla si firma.
+if [[ -n ${GIORNI_IMPRONTA:-} ]]; then
+  [[ $GIORNI_IMPRONTA =~ ^([0-9A-F]{40}|[0-9A-F]{64})$ ]] ||
+    errore "GIORNI_IMPRONTA («$GIORNI_IMPRONTA») è l'impronta di una chiave, 40 o 64 cifre esadecimali maiuscole, come la dà gpg --with-colons"
+  [[ -z $chiave || $GIORNI_IMPRONTA == "$impronta" ]] ||
+    errore "GIORNI_IMPRONTA ($GIORNI_IMPRONTA) non è l'impronta della chiave «$chiave» (GIORNI_CHIAVE), $impronta"
+  impronta=$GIORNI_IMPRONTA
 fi
 
 if [[ -e $destinazione && ! -d $destinazione ]]; then
@@ -447,7 +486,7 @@ ricetta_arch() {
   local impronta_sorgenti somme firma=()
   impronta_sorgenti=$(sha256sum <"$pronti/giorni-$versione.tar.gz") || return 1
   somme="'${impronta_sorgenti%% *}'"
-  if [[ -n $chiave ]]; then
+  if [[ -n ${impronta:-} ]]; then
     somme+=" 'SKIP'"
     # shellcheck disable=SC2016 # $pkgname, $pkgver e ${url} sono della ricetta
     firma=(-e 's/^source=("\(\$pkgname-\$pkgver\.tar\.gz\)::\([^" ]*\)"/&\n        "\1.asc::\2.asc"/'
@@ -560,10 +599,33 @@ compilazione() {
     echo "GIORNI_SITO $sito"
     [[ $prova == no ]] || echo "rilascio di prova (--prova): non per distribuirlo, l'offerta scritta dei sorgenti non vale"
     echo "comando GIORNI_MANUTENTORE=$(citato "$manutentore") GIORNI_SITO=$(citato "$sito")" \
-      "SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH strumenti/rilascio.sh ${opzione}DIR"
+      "${impronta:+GIORNI_IMPRONTA=$impronta }SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH strumenti/rilascio.sh ${opzione}DIR"
+    echo "chiave ${impronta:-nessuna}"
+    echo "ricostruzione strumenti/ricostruisci.sh RILASCIO"
+    [[ -z $collegate ]] || echo "$collegate"
     echo
     chiusura <"$usati"
   } >"$1"
+}
+
+# distinte: accanto a ogni pacchetto binario la sua distinta SPDX,
+# PACCHETTO.spdx, dalla registrazione; la licenza di giorni è quella delle
+# righe SPDX della tabella di Unicode, che il programma contiene.
+distinte() {
+  local licenza nome deb rpm artefatto artefatti
+  # REUSE-IgnoreStart
+  licenza=$(sed -n 's|^// SPDX-License-Identifier: ||p' "$albero/src/invisibili.inc")
+  # REUSE-IgnoreEnd
+  [[ -n $licenza ]] || return 1
+  while read -r nome deb rpm; do
+    artefatti=("giorni_${versione}_$deb.deb" "giorni-$versione-1.$rpm.rpm")
+    # Senza nome Debian, per Windows, lo ZIP.
+    [[ $deb != - ]] || artefatti=("giorni-$versione-$nome-$rpm.zip")
+    for artefatto in "${artefatti[@]}"; do
+      distinta "$pronti/giorni-$versione-compilazione.txt" "$pronti/$artefatto" "$nome" "$licenza" >"$pronti/$artefatto.spdx" ||
+        return 1
+    done
+  done < <(processori nome deb rpm)
 }
 
 passo sorgenti sorgenti "$pronti/giorni-$versione.tar.gz"
@@ -582,6 +644,9 @@ if [[ $solo_sorgenti == no ]]; then
 fi
 passo compilazione compilazione "$pronti/giorni-$versione-compilazione.txt"
 passo PKGBUILD ricetta_arch "$pronti/PKGBUILD"
+if [[ $solo_sorgenti == no ]]; then
+  passo distinte distinte
+fi
 
 (cd "$pronti" && sha256sum -- *) >"$lavoro/SHA256SUMS"
 mv "$lavoro/SHA256SUMS" "$pronti/SHA256SUMS"
