@@ -255,7 +255,7 @@ done | sort -u >"$usati"
 # avviso per ciò di cui Debian ha una versione più nuova.
 collegate=
 if [[ $solo_sorgenti == no ]]; then
-  collegate=$(while read -r compilatore _ _ nome _; do collegati "$nome" "$compilatore" || exit 1; done <<<"$tabella") ||
+  collegate=$(while read -ra riga; do collegati "${riga[3]}" "${riga[0]}" || exit 1; done <<<"$tabella") ||
     errore "non si sa quali pacchetti Debian danno le librerie che i compilatori collegano (dpkg-query)"
   aggiornamenti <<<"$collegate"
 fi
