@@ -126,15 +126,21 @@ def leggi_fino(padrone, visto, atteso):
         visto += dati
 
 
-def dialogo_al_terminale(giorni, passi):
-    """Lo schermo di un dialogo su uno pseudo-terminale: per ogni passo,
-    attende il testo del programma, poi batte la voce e Invio."""
+def avvia_al_terminale(giorni):
+    """Il programma su uno pseudo-terminale nuovo: il pid e il lato del padrone."""
     pid, padrone = pty.fork()
     if pid == 0:
         try:
             os.execve(giorni, [giorni], ambiente())
         finally:
             os._exit(127)
+    return pid, padrone
+
+
+def dialogo_al_terminale(giorni, passi):
+    """Lo schermo di un dialogo su uno pseudo-terminale: per ogni passo,
+    attende il testo del programma, poi batte la voce e Invio."""
+    pid, padrone = avvia_al_terminale(giorni)
     visto = bytearray()
     try:
         for domanda, voce in passi:
@@ -171,12 +177,7 @@ def confronta_dialogo(giorni, righe, dove):
 
 def schermo_di_una_riga(giorni, riga):
     """Lo schermo, da dopo la prima domanda alla fine, di `riga` battuta con Invio."""
-    pid, padrone = pty.fork()
-    if pid == 0:
-        try:
-            os.execve(giorni, [giorni], ambiente())
-        finally:
-            os._exit(127)
+    pid, padrone = avvia_al_terminale(giorni)
     visto = bytearray()
     try:
         leggi_fino(padrone, visto, b"Prima data (gg mm aaaa): ")
