@@ -164,8 +164,9 @@ bool LeggiGruppo(std::string_view testo, gruppo& letto) {
 // `letta`. L'altra forma è di tre gruppi di cifre separati due volte dallo
 // stesso segno tra '/', '.' e '-': giorno, mese e anno (01/01/2016,
 // 1.1.2016), o anno, mese e giorno se il primo gruppo ha quattro cifre o
-// più (2016-01-01). Ogni gruppo può avere un segno, come un numero, che non
-// è il separatore (-1/1/2016, 1.1.-5). Giorno e mese hanno una o due
+// più (2016-01-01). Ogni gruppo può avere un segno, come un numero
+// (-1/1/2016, 1.1.-5), anche quando è il separatore: un - all'inizio di un
+// gruppo è il suo segno (-2016-01-01). Giorno e mese hanno una o due
 // cifre, l'anno almeno una. Tutto il testo si mostra nel messaggio.
 bool LeggiAltraForma(std::string_view testo, altra_forma& letta) {
     constexpr auto npos = std::string_view::npos;
@@ -173,10 +174,11 @@ bool LeggiAltraForma(std::string_view testo, altra_forma& letta) {
         return false;
     }
     // Al più un separatore dà tre gruppi: gli altri due vi sarebbero dentro, e non sono cifre.
+    // Il separatore si cerca dopo il primo carattere di ogni gruppo, che può esserne il segno.
     for (const char separatore : {'/', '.', '-'}) {
-        const std::size_t primo = testo.find(separatore);
-        const std::size_t secondo = primo == npos ? npos : testo.find(separatore, primo + 1);
-        if (secondo == npos || testo.find(separatore, secondo + 1) != npos) {
+        const std::size_t primo = testo.find(separatore, 1);
+        const std::size_t secondo = primo == npos ? npos : testo.find(separatore, primo + 2);
+        if (secondo == npos || testo.find(separatore, secondo + 2) != npos) {
             continue;
         }
         gruppo gruppi[3];
