@@ -102,6 +102,7 @@ constexpr std::size_t righe_massime[] = {
     Lunghezza(programma) + Lunghezza(errore_lettura) + 1,
     Lunghezza(programma) + Lunghezza(errore_scrittura) + 1,
     Lunghezza(programma) + PiuLungoDi(codifiche) + Lunghezza(salva_in_utf8) + 1,
+    Riga(PiuLungo([](const testi_campo& t) { return t.soggetto; }) + Lunghezza(voce_con_bom) + Lunghezza(salva_in_utf8)),
     Riga(Lunghezza(finito) + PiuLungo([](const testi_campo& t) { return t.complemento; })),
     Riga(non_numero + mostrato_massimo),
     // Riscritta, del segno resta solo il -: di giorno e anno, perché il mese è da 1 a 12.
@@ -315,7 +316,9 @@ constexpr std::string_view segni_dei_byte[3] = {"\xef\xbb\xbf", "\xff\xfe", "\xf
 // Legge una voce intera, saltando gli spazi che la precedono, e la giudica.
 // Un guasto della voce nomina la data (`nome`); uno della lettura no, né
 // una prima voce dell'ingresso (`prima`) che comincia con un segno
-// dell'ordine dei byte, che è dell'ingresso intero. Una voce accettata
+// dell'ordine dei byte, che è dell'ingresso intero. Una voce seguente che
+// comincia con il BOM di UTF-8 viene da un file salvato così: lo si dice
+// come per il primo, con il campo. Una voce accettata
 // passa da `aperta->in_lettura` ad `aperta->voci`.
 campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, const char* nome, campo quale, bool prima,
                        domanda_aperta* aperta) {
@@ -340,6 +343,9 @@ campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, con
         if (letta.testo.starts_with(segni_dei_byte[k])) {
             return {0, codifiche[k] + std::string(salva_in_utf8)};
         }
+    }
+    if (!prima && letta.testo.starts_with(segni_dei_byte[0])) {
+        return {0, nome + (Testi(quale).soggetto + std::string(voce_con_bom)) + salva_in_utf8};
     }
     campo_letto giudicato = Giudica(letta, nome, quale);
     if (aperta != nullptr && giudicato.guasto.empty()) {

@@ -342,6 +342,10 @@ previsione Prevedi(std::string_view ingresso) {
             if (const int k = d == 0 && c == 0 ? SegnoDeiByte(l.voce) : -1; k >= 0) {
                 return {1, uscita, programma + std::string(codifiche[k]) + salva_in_utf8 + "\n", {}, ""};
             }
+            // Più avanti il BOM di UTF-8 viene da un altro file, salvato con BOM.
+            if ((d > 0 || c > 0) && SegnoDeiByte(l.voce) == 0) {
+                return {1, uscita, nome + n.soggetto + voce_con_bom + salva_in_utf8 + "\n", {}, ""};
+            }
             switch (l.tipo) {
                 case pezzo::numero:
                     campi[c] = l.valore;
