@@ -102,7 +102,8 @@ constexpr std::size_t righe_massime[] = {
     Lunghezza(programma) + Lunghezza(errore_lettura) + 1,
     Lunghezza(programma) + Lunghezza(errore_scrittura) + 1,
     Lunghezza(programma) + PiuLungoDi(codifiche) + Lunghezza(salva_in_utf8) + 1,
-    Riga(PiuLungo([](const testi_campo& t) { return t.soggetto; }) + Lunghezza(voce_con_bom) + Lunghezza(salva_in_utf8)),
+    Riga(PiuLungo([](const testi_campo& t) { return t.soggetto; }) + Lunghezza(voce_con_bom) +
+         Lunghezza(salva_in_utf8)),
     Riga(Lunghezza(finito) + PiuLungo([](const testi_campo& t) { return t.complemento; })),
     Riga(non_numero + mostrato_massimo),
     // Riscritta, del segno resta solo il -: di giorno e anno, perché il mese è da 1 a 12.

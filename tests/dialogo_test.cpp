@@ -295,8 +295,7 @@ TEST(Dialogo, UnIngressoCheCominciaConUnSegnoDellOrdineDeiByte) {
         {"1 1 \xef\xbb\xbf", "giorni: prima data: l'anno comincia con il BOM di UTF-8" + salva},
         {"1 1 2016 1 \xef\xbb\xbf\xef\xbb\xbf", "giorni: seconda data: il mese comincia con il BOM di UTF-8" + salva},
         // Più avanti nella voce U+FEFF è un carattere come un altro.
-        {"1 1 2016 1\xef\xbb\xbf",
-         "giorni: seconda data: il giorno deve essere un numero intero, non «1\\ufeff»\n"},
+        {"1 1 2016 1\xef\xbb\xbf", "giorni: seconda data: il giorno deve essere un numero intero, non «1\\ufeff»\n"},
         {"\xff"
          "1 1 2016",
          "giorni: prima data: il giorno deve essere un numero intero, non «\\xff1»\n"},
