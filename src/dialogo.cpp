@@ -102,6 +102,8 @@ constexpr std::size_t righe_massime[] = {
     Lunghezza(programma) + Lunghezza(errore_lettura) + 1,
     Lunghezza(programma) + Lunghezza(errore_scrittura) + 1,
     Lunghezza(programma) + PiuLungoDi(codifiche) + Lunghezza(salva_in_utf8) + 1,
+    Riga(PiuLungo([](const testi_campo& t) { return t.soggetto; }) + Lunghezza(voce_con_bom) +
+         Lunghezza(salva_in_utf8)),
     Riga(Lunghezza(finito) + PiuLungo([](const testi_campo& t) { return t.complemento; })),
     Riga(non_numero + mostrato_massimo),
     // Riscritta, del segno resta solo il -: di giorno e anno, perché il mese è da 1 a 12.
@@ -164,8 +166,9 @@ bool LeggiGruppo(std::string_view testo, gruppo& letto) {
 // `letta`. L'altra forma è di tre gruppi di cifre separati due volte dallo
 // stesso segno tra '/', '.' e '-': giorno, mese e anno (01/01/2016,
 // 1.1.2016), o anno, mese e giorno se il primo gruppo ha quattro cifre o
-// più (2016-01-01). Ogni gruppo può avere un segno, come un numero, che non
-// è il separatore (-1/1/2016, 1.1.-5). Giorno e mese hanno una o due
+// più (2016-01-01). Ogni gruppo può avere un segno, come un numero
+// (-1/1/2016, 1.1.-5), anche quando è il separatore: un - all'inizio di un
+// gruppo è il suo segno (-2016-01-01). Giorno e mese hanno una o due
 // cifre, l'anno almeno una. Tutto il testo si mostra nel messaggio.
 bool LeggiAltraForma(std::string_view testo, altra_forma& letta) {
     constexpr auto npos = std::string_view::npos;
@@ -173,10 +176,11 @@ bool LeggiAltraForma(std::string_view testo, altra_forma& letta) {
         return false;
     }
     // Al più un separatore dà tre gruppi: gli altri due vi sarebbero dentro, e non sono cifre.
+    // Il separatore si cerca dopo il primo carattere di ogni gruppo, che può esserne il segno.
     for (const char separatore : {'/', '.', '-'}) {
-        const std::size_t primo = testo.find(separatore);
-        const std::size_t secondo = primo == npos ? npos : testo.find(separatore, primo + 1);
-        if (secondo == npos || testo.find(separatore, secondo + 1) != npos) {
+        const std::size_t primo = testo.find(separatore, 1);
+        const std::size_t secondo = primo == npos ? npos : testo.find(separatore, primo + 2);
+        if (secondo == npos || testo.find(separatore, secondo + 2) != npos) {
             continue;
         }
         gruppo gruppi[3];
@@ -313,7 +317,9 @@ constexpr std::string_view segni_dei_byte[3] = {"\xef\xbb\xbf", "\xff\xfe", "\xf
 // Legge una voce intera, saltando gli spazi che la precedono, e la giudica.
 // Un guasto della voce nomina la data (`nome`); uno della lettura no, né
 // una prima voce dell'ingresso (`prima`) che comincia con un segno
-// dell'ordine dei byte, che è dell'ingresso intero. Una voce accettata
+// dell'ordine dei byte, che è dell'ingresso intero. Una voce seguente che
+// comincia con il BOM di UTF-8 viene da un file salvato così: lo si dice
+// come per il primo, con il campo. Una voce accettata
 // passa da `aperta->in_lettura` ad `aperta->voci`.
 campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, const char* nome, campo quale, bool prima,
                        domanda_aperta* aperta) {
@@ -338,6 +344,9 @@ campo_letto LeggiCampo(std::istream& ingresso, const std::ctype<char>& tipi, con
         if (letta.testo.starts_with(segni_dei_byte[k])) {
             return {0, codifiche[k] + std::string(salva_in_utf8)};
         }
+    }
+    if (!prima && letta.testo.starts_with(segni_dei_byte[0])) {
+        return {0, nome + (Testi(quale).soggetto + std::string(voce_con_bom)) + salva_in_utf8};
     }
     campo_letto giudicato = Giudica(letta, nome, quale);
     if (aperta != nullptr && giudicato.guasto.empty()) {

@@ -14,6 +14,7 @@ enum class forma_errore : std::uint8_t {
     lettura,        // lo standard input non si legge
     scrittura,      // lo standard output non si scrive
     codifica,       // l'ingresso comincia con un segno dell'ordine dei byte
+    voce_con_bom,   // una voce dopo la prima comincia con il BOM di UTF-8
     finito,         // l'ingresso finisce prima di un campo
     non_intero,     // una voce che non è un numero, mostrata
     altra_forma,    // una data in un'altra forma, e come si scrive

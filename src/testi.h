@@ -59,6 +59,9 @@ inline constexpr const char* codifiche[3] = {
     "lo standard input è in UTF-16 LE",
     "lo standard input è in UTF-16 BE",
 };
+// Per una voce dopo la prima che comincia con il BOM di UTF-8: un file
+// salvato con BOM dopo un altro (cat a.txt b.txt), o dopo del testo.
+inline constexpr const char* voce_con_bom = " comincia con il BOM di UTF-8";
 inline constexpr const char* salva_in_utf8 =
     ": si legge solo UTF-8 senza BOM (nel Blocco note: Salva con nome, Codifica UTF-8)";
 

@@ -245,7 +245,8 @@ std::string NumeroMostrato(std::string_view voce) {
 // Il suggerimento per un giorno che è una data intera in un'altra forma,
 // di al più 32 caratteri: g/m/a, g.m.a, g-m-a, o a-m-g con l'anno di
 // quattro cifre o più, con lo stesso separatore; ogni gruppo con un segno
-// facoltativo che non è il separatore. Il segno non cambia il giudizio: se
+// facoltativo, anche uguale al separatore: un - all'inizio di un gruppo ne
+// è il segno (-2016-01-01). Il segno non cambia il giudizio: se
 // riscritta sarebbe un'altra data o un altro anno, non la si riscrive; se
 // sarebbe rifiutata, si dice l'intervallo.
 std::string Suggerimento(std::string_view voce) {
@@ -258,9 +259,10 @@ std::string Suggerimento(std::string_view voce) {
         std::size_t n = 0;
         bool cifre = true;
         for (const char c : voce) {
-            if (c == separatore) {
+            const bool segno = n < 3 && (c == '+' || c == '-') && parti[n].empty() && segni[n] == '\0';
+            if (c == separatore && !segno) {
                 ++n;
-            } else if (n < 3 && (c == '+' || c == '-') && parti[n].empty() && segni[n] == '\0') {
+            } else if (segno) {
                 segni[n] = c;
             } else if (n < 3 && c >= '0' && c <= '9') {
                 parti[n] += c;
@@ -339,6 +341,10 @@ previsione Prevedi(std::string_view ingresso) {
             // colpa di una data.
             if (const int k = d == 0 && c == 0 ? SegnoDeiByte(l.voce) : -1; k >= 0) {
                 return {1, uscita, programma + std::string(codifiche[k]) + salva_in_utf8 + "\n", {}, ""};
+            }
+            // Più avanti il BOM di UTF-8 viene da un altro file, salvato con BOM.
+            if ((d > 0 || c > 0) && SegnoDeiByte(l.voce) == 0) {
+                return {1, uscita, nome + n.soggetto + voce_con_bom + salva_in_utf8 + "\n", {}, ""};
             }
             switch (l.tipo) {
                 case pezzo::numero:

@@ -145,13 +145,20 @@ TEST(Dialogo, PrimaDataRifiutata) {
         {"-1/13/2016", "il giorno deve essere un numero intero, non «-1/13/2016»"s + in_ordine},
         {"1/-1/2016", "il giorno deve essere un numero intero, non «1/-1/2016»"s + in_ordine},
         {"-32/1/2016", "il giorno deve essere un numero intero, non «-32/1/2016»"s + in_ordine},
+        // Con «-» per separatore, un - all'inizio di un gruppo ne è il segno.
+        {"-2016-01-01", "il giorno deve essere un numero intero, non «-2016-01-01»: si scrive 1 1 -2016"},
+        {"-1-1-2016", "il giorno deve essere un numero intero, non «-1-1-2016»: si scrive -1 1 2016"},
+        {"2016-01--1", "il giorno deve essere un numero intero, non «2016-01--1»: si scrive -1 1 2016"},
+        {"1--1-2016", "il giorno deve essere un numero intero, non «1--1-2016»"s + in_ordine},
+        {"-16-12-25", "il giorno deve essere un numero intero, non «-16-12-25»"s + in_ordine},
         // Solo mezza data, o un'altra cosa: nessun suggerimento.
         {"1/2", "il giorno deve essere un numero intero, non «1/2»"},
         {"2016-", "il giorno deve essere un numero intero, non «2016-»"},
         {"1/1.2016", "il giorno deve essere un numero intero, non «1/1.2016»"},
         {"1/1/2016/", "il giorno deve essere un numero intero, non «1/1/2016/»"},
         {"1//2016", "il giorno deve essere un numero intero, non «1//2016»"},
-        {"-1-1-2016", "il giorno deve essere un numero intero, non «-1-1-2016»"},
+        {"--1-1-2016", "il giorno deve essere un numero intero, non «--1-1-2016»"},
+        {"1-1---2016", "il giorno deve essere un numero intero, non «1-1---2016»"},
         {"1/+-1/2016", "il giorno deve essere un numero intero, non «1/+-1/2016»"},
         {"1/1+/2016", "il giorno deve essere un numero intero, non «1/1+/2016»"},
         {"1/-/2016", "il giorno deve essere un numero intero, non «1/-/2016»"},
@@ -170,9 +177,9 @@ TEST(Dialogo, PrimaDataRifiutata) {
         {"1 1 2016+", "l'anno deve essere un numero intero, non «2016+»"},
         {"1 1 99999999999x", "l'anno deve essere un numero intero, non «99999999999x»"},
         // Una voce che non è un numero si legge fino al primo spazio, nella localizzazione "C".
-        {"1 1 \xef\xbb\xbf"
+        {"1 1 \xe2\x81\xa0"
          "2016",
-         "l'anno deve essere un numero intero, non «\\ufeff2016»"},
+         "l'anno deve essere un numero intero, non «\\u20602016»"},
         {"1 1\xc2\xa0"
          "2016",
          "il mese deve essere un numero intero, non «1\\u00a02016»"},
@@ -258,7 +265,8 @@ esecuzione Esegui(const std::string& ingresso) {
 
 // Un file che comincia con un segno dell'ordine dei byte (UTF-8 con BOM,
 // UTF-16 come lo scrive Windows PowerShell 5.1) si rifiuta dicendo che
-// cos'è e come salvarlo; U+FEFF più avanti è un carattere come un altro.
+// cos'è e come salvarlo; il BOM di UTF-8 all'inizio di una voce seguente
+// viene da un altro file (cat a.txt b.txt), e lo si dice con il campo.
 TEST(Dialogo, UnIngressoCheCominciaConUnSegnoDellOrdineDeiByte) {
     const std::string salva = ": si legge solo UTF-8 senza BOM (nel Blocco note: Salva con nome, Codifica UTF-8)\n";
     const std::string utf8 = "giorni: lo standard input comincia con il BOM di UTF-8" + salva;
@@ -281,9 +289,13 @@ TEST(Dialogo, UnIngressoCheCominciaConUnSegnoDellOrdineDeiByte) {
         {utf16be, be},
         {"\xff\xfe", le},
         {" \xfe\xff", be},
-        {"1 1 2016 \xef\xbb\xbf"
+        {"1 1 2016\r\n\xef\xbb\xbf"
          "1 1 2017",
-         "giorni: seconda data: il giorno deve essere un numero intero, non «\\ufeff1»\n"},
+         "giorni: seconda data: il giorno comincia con il BOM di UTF-8" + salva},
+        {"1 1 \xef\xbb\xbf", "giorni: prima data: l'anno comincia con il BOM di UTF-8" + salva},
+        {"1 1 2016 1 \xef\xbb\xbf\xef\xbb\xbf", "giorni: seconda data: il mese comincia con il BOM di UTF-8" + salva},
+        // Più avanti nella voce U+FEFF è un carattere come un altro.
+        {"1 1 2016 1\xef\xbb\xbf", "giorni: seconda data: il giorno deve essere un numero intero, non «1\\ufeff»\n"},
         {"\xff"
          "1 1 2016",
          "giorni: prima data: il giorno deve essere un numero intero, non «\\xff1»\n"},
@@ -482,6 +494,9 @@ TEST(Dialogo, LaRigaPiuLungaDiOgniForma) {
         std::string riga;
     } casi[] = {
         {forma_errore::finito, "1 1 2016 ", seconda + "l'ingresso è finito prima del giorno\n"},
+        {forma_errore::voce_con_bom, "1 1 2016 \xef\xbb\xbf",
+         seconda + "il giorno comincia con il BOM di UTF-8" +
+             ": si legge solo UTF-8 senza BOM (nel Blocco note: Salva con nome, Codifica UTF-8)\n"},
         // Ogni carattere mostrato come \UXXXXXXXX, e il «…».
         {forma_errore::non_intero, "1 1 2016 " + Volte("\U000e0041", 33), intero + Volte("\\U000e0041", 32) + "…»\n"},
         // Le altre forme: 32 caratteri, e l'anno più lungo di una data accettata.
