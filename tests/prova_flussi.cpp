@@ -3,6 +3,7 @@
 #include "prova_flussi.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -440,12 +441,33 @@ int InCodaFinta(int /*fd*/) {
     return InCoda(p.t);
 }
 
+// I descrittori che sono il terminale finto: lo standard input, se lo è, e
+// quelli sullo schermo.
+bool TerminaleFinto(int fd) {
+    return (fd == 0 && p.da_terminale) || SulloSchermo(fd);
+}
+
 // Il programma è in primo piano.
-pid_t PrimoPianoFinto(int /*fd*/) {
-    if (!p.da_terminale) {
+pid_t PrimoPianoFinto(int fd) {
+    if (!TerminaleFinto(fd)) {
         return static_cast<pid_t>(Errore(ENOTTY));
     }
     return getpgrp();
+}
+
+// isatty e fstat: un terminale solo, gli altri descrittori sono pipe.
+int ETerminaleFinto(int fd) {
+    if (!TerminaleFinto(fd)) {
+        return static_cast<int>(Errore(ENOTTY));
+    }
+    return 1;
+}
+
+int StatoFinto(int fd, struct stat* visto) {
+    *visto = {};
+    visto->st_mode = TerminaleFinto(fd) ? S_IFCHR : S_IFIFO;
+    visto->st_rdev = TerminaleFinto(fd) ? 0x8800 : 0;
+    return 0;
 }
 
 // tcflush: ciò che attende si perde.
@@ -455,8 +477,8 @@ int SvuotaFinto(int /*fd*/) {
 }
 
 // tcgetattr e tcsetattr sui modi del terminale finto.
-int PrendiModiFinti(int /*fd*/, termios* modi) {
-    if (!p.da_terminale) {
+int PrendiModiFinti(int fd, termios* modi) {
+    if (!TerminaleFinto(fd)) {
         return static_cast<int>(Errore(ENOTTY));
     }
     *modi = {};
@@ -491,33 +513,17 @@ int MascheraFinta(int come, const sigset_t* nuova, sigset_t* vecchia) {
     return esito;
 }
 
+// Il descrittore 0 del processo non è l'ingresso finto: non si sposta.
+off_t SpostaFinto(int /*fd*/, off_t /*quanto*/, int /*da*/) {
+    Difetto("il programma sposta la posizione di una pipe o di un terminale");
+    return -1;
+}
+
 constexpr chiamate_posix finte{LeggiFinto,          ScriviFinto,    AttendiFinto,    [](int) { return 0; },
                                AttendiSegnaliFinto, InCodaFinta,    PrimoPianoFinto, SvuotaFinto,
-                               PrendiModiFinti,     MettiModiFinti, MascheraFinta,   [] { return p.orologio; }};
-
-// All'avvio e dopo uno stop il programma prende i modi del terminale
-// finto, come SulloSchermo li leggerebbe.
-modi_terminale ModiVisti() {
-    modi_terminale m;
-    m.elaborato = p.t.modi.elaborato;
-    m.canonico = p.t.modi.canonico;
-    m.invio_a_capo = p.t.modi.invio_a_capo;
-    m.minimo = p.t.modi.minimo;
-    m.tempo = p.t.modi.decimi;
-    if (p.t.modi.eco) {
-        m.eco_dei_battuti = eco::tutto;
-    } else {
-        m.eco_dei_battuti = p.t.modi.eco_a_capo && p.t.modi.canonico ? eco::solo_a_capo : eco::nessuna;
-    }
-    return m;
-}
-
-void RileggiFinto(modi_terminale& m) {
-    m = ModiVisti();
-    if (!(CEUnoSchermo() && p.da_terminale)) {
-        m.eco_dei_battuti = eco::nessuna;
-    }
-}
+                               PrendiModiFinti,     MettiModiFinti, MascheraFinta,   [] { return p.orologio; },
+                               ETerminaleFinto,     StatoFinto,     ::getpgrp,       ::kill,
+                               SpostaFinto,         ::sigaction};
 
 // Dove comincia nell'ingresso la risposta alla seconda domanda: dopo il
 // byte che chiude la terza voce. Conta solo per un ingresso stampabile.
@@ -658,27 +664,14 @@ esito Esegui(const prova_posix& prova, const modi_finti& modi) {
     if (p.da_terminale && modi.canonico && modi.elaborato) {
         Battuti(Prossimo(p.c) % 32, true);
     }
-    // Come SulloSchermo vedrebbe i descrittori, e collegati come nel programma.
-    const bool da_schermo = CEUnoSchermo() && p.da_terminale;
-    flussi_sullo_schermo visti{
-        .c_e = CEUnoSchermo(),
-        .errori = p.terminale,
-        .ingresso = da_schermo,
-        .uscita = CEUnoSchermo() && p.uscita_sullo_schermo,
-        .terminale = p.da_terminale,
-    };
-    RileggiFinto(visti.modi);
-    visti.modi.canonico = visti.modi.canonico && p.da_terminale;
+    // I descrittori come li vede SulloSchermo, collegati come nel programma.
     descrittori_standard d{};
-    flussi_standard flussi = FlussiPosix(d, visti, &finte);
+    flussi_standard flussi = FlussiPosix(d, SulloSchermo(finte), &finte);
     flussi.scrivi_uscita = ConsegnaAnnotata;
     flussi.scrivi_errori = ConsegnaAnnotata;
-    // Il descrittore 0 del processo non è l'ingresso finto: non si sposta.
-    flussi.restituisci = nullptr;
-    flussi.rileggi = p.da_terminale ? RileggiFinto : nullptr;
     p.alla_ripresa = d.ingresso.alla_ripresa;
     if (p.alla_ripresa) {
-        SegnalaLaRipresa();
+        SegnalaLaRipresa(finte);
     }
     const int stato = DialogoSu(flussi);
     // Ogni riga del programma finisce al margine, anche quella della domanda
