@@ -59,7 +59,13 @@ struct prova_posix {
     bool da_terminale;    // lo standard input è un terminale: il terminale, se c'è
     bool uscita_sullo_schermo;
     bool guasto_ammesso;
-    bool stop_ammessi;       // chi batte preme Ctrl-Z, cambia i modi e dà fg
+    bool stop_ammessi;  // chi batte preme Ctrl-Z, cambia i modi e dà fg
+    // Avviato sullo sfondo (giorni &): il primo piano è della shell finché
+    // il programma non si ferma da sé e chi batte non dà fg.
+    bool sullo_sfondo;
+    // Il terminale non è quello di controllo (setsid -w): tcgetpgrp non
+    // riesce, e Ctrl-Z non ferma nessuno.
+    bool non_di_controllo;
     bool alla_ripresa;       // il programma vede la ripresa dopo uno stop
     bool sempre_raw;         // l'ingresso ha un Ctrl-D da battere: mai il modo canonico
     bool sempre_senza_crnl;  // l'ingresso ha un \r da battere: mai icrnl
@@ -299,6 +305,9 @@ int Transitorio(unsigned op) {
 }
 
 ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
+    if (p.sullo_sfondo && p.da_terminale) {
+        Difetto("il programma legge dal terminale stando sullo sfondo");
+    }
     if (p.fatto == guasto::lettura) {
         return Errore(EIO);
     }
@@ -381,6 +390,16 @@ int AttendiIngresso(int millisecondi) {
         if (millisecondi == 0) {
             return 0;
         }
+        // Sullo sfondo ciò che si batte è della shell: il tempo passa e
+        // basta. Senza fine, si attenderebbe per sempre.
+        if (p.sullo_sfondo) {
+            if (millisecondi < 0) {
+                Difetto("il programma attende senza fine stando sullo sfondo");
+                return 1;
+            }
+            p.orologio += millisecondi;
+            return 0;
+        }
         // Il tempo scade prima che si batta altro; se chi batte ha finito e
         // il programma attende ancora e ancora, è come un'attesa senza fine.
         const bool finito = p.battuti == p.ingresso.size();
@@ -447,12 +466,28 @@ bool TerminaleFinto(int fd) {
     return (fd == 0 && p.da_terminale) || SulloSchermo(fd);
 }
 
-// Il programma è in primo piano.
+// Il primo piano è del programma, o della shell se è sullo sfondo.
 pid_t PrimoPianoFinto(int fd) {
-    if (!TerminaleFinto(fd)) {
+    if (!TerminaleFinto(fd) || p.non_di_controllo) {
         return static_cast<pid_t>(Errore(ENOTTY));
     }
-    return getpgrp();
+    return p.sullo_sfondo ? getpgrp() + 1 : getpgrp();
+}
+
+// Sullo sfondo il programma si ferma da sé (SIGTTIN) prima della prima
+// domanda: la shell lo dice, chi batte dà fg, e arriva SIGCONT con la
+// maschera di chi ha mandato il segnale.
+int SegnalaFinto(pid_t chi, int segnale) {
+    if (chi != 0 || segnale != SIGTTIN || !p.sullo_sfondo) {
+        Difetto("il programma manda il segnale " + std::to_string(segnale) + " a " + std::to_string(chi) +
+                (p.sullo_sfondo ? " dallo sfondo" : " dal primo piano"));
+        return 0;
+    }
+    p.sullo_sfondo = false;
+    p.t.schermo += "[1]+  Fermato (ingresso dal terminale)  giorni\r\n$ fg\r\ngiorni\r\n";
+    Segui(false);
+    (void)raise(SIGCONT);
+    return 0;
 }
 
 // isatty e fstat: un terminale solo, gli altri descrittori sono pipe.
@@ -472,6 +507,9 @@ int StatoFinto(int fd, struct stat* visto) {
 
 // tcflush: ciò che attende si perde.
 int SvuotaFinto(int /*fd*/) {
+    if (p.sullo_sfondo) {
+        Difetto("il programma svuota il terminale stando sullo sfondo: SIGTTOU lo ferma");
+    }
     Svuota(p.t);
     return 0;
 }
@@ -492,6 +530,9 @@ int PrendiModiFinti(int fd, termios* modi) {
 }
 
 int MettiModiFinti(int /*fd*/, const termios* modi) {
+    if (p.sullo_sfondo) {
+        Difetto("il programma cambia i modi del terminale stando sullo sfondo: SIGTTOU lo ferma");
+    }
     modi_finti m;
     m.canonico = (modi->c_lflag & ICANON) != 0;
     m.eco = (modi->c_lflag & ECHO) != 0;
@@ -522,7 +563,7 @@ off_t SpostaFinto(int /*fd*/, off_t /*quanto*/, int /*da*/) {
 constexpr chiamate_posix finte{LeggiFinto,          ScriviFinto,    AttendiFinto,    [](int) { return 0; },
                                AttendiSegnaliFinto, InCodaFinta,    PrimoPianoFinto, SvuotaFinto,
                                PrendiModiFinti,     MettiModiFinti, MascheraFinta,   [] { return p.orologio; },
-                               ETerminaleFinto,     StatoFinto,     ::getpgrp,       ::kill,
+                               ETerminaleFinto,     StatoFinto,     ::getpgrp,       SegnalaFinto,
                                SpostaFinto,         ::sigaction};
 
 // Dove comincia nell'ingresso la risposta alla seconda domanda: dopo il
@@ -661,7 +702,8 @@ esito Esegui(const prova_posix& prova, const modi_finti& modi) {
     // si vede sullo schermo ma non si conta in attesa (FIONREAD); e senza
     // elaborazione anche una riga intera lascia il cursore dove il programma,
     // appena partito, non può saperlo.
-    if (p.da_terminale && modi.canonico && modi.elaborato) {
+    // Sullo sfondo, ciò che si batte è della shell.
+    if (p.da_terminale && modi.canonico && modi.elaborato && !p.sullo_sfondo) {
         Battuti(Prossimo(p.c) % 32, true);
     }
     // I descrittori come li vede SulloSchermo, collegati come nel programma.
@@ -672,8 +714,20 @@ esito Esegui(const prova_posix& prova, const modi_finti& modi) {
     p.alla_ripresa = d.ingresso.alla_ripresa;
     if (p.alla_ripresa) {
         SegnalaLaRipresa(finte);
+        AttendiIlPrimoPiano(d.ingresso);
+    }
+    if (p.sullo_sfondo) {
+        Difetto("il programma comincia il dialogo stando sullo sfondo");
     }
     const int stato = DialogoSu(flussi);
+    // Dopo un errore nulla di ciò che si è battuto resta alla shell.
+    if (stato != 0 && p.da_terminale && p.fatto == guasto::nessuno && !p.t.chiuso && !p.t.coda.empty()) {
+        std::string restati;
+        for (const byte_in_coda b : p.t.coda) {
+            restati += b.b;
+        }
+        Difetto("dopo un errore «" + restati + "» resta alla shell");
+    }
     // Ogni riga del programma finisce al margine, anche quella della domanda
     // lasciata quando la riga d'errore va altrove; salvo se è la scrittura a
     // guastarsi. Dopo un risultato scritto altrove il programma non scrive
@@ -712,6 +766,7 @@ std::string ProvaPosix(copione& c) {
         return "in un pezzo solo: " + guasto;
     }
     const unsigned altri = Prossimo(c);
+    const unsigned avvio = Prossimo(c);
     prova.c = c;
     prova.terminale = (configurazione & 1U) != 0;
     prova.da_terminale =
@@ -719,7 +774,12 @@ std::string ProvaPosix(copione& c) {
                                                   [](char b) { return Modellato(b) && b != tasto_stop; });
     prova.uscita_sullo_schermo = (configurazione & 4U) != 0;
     prova.guasto_ammesso = (configurazione & 32U) != 0;
-    prova.stop_ammessi = (altri & 1U) != 0;
+    prova.non_di_controllo = (avvio & 2U) != 0;
+    prova.stop_ammessi = (altri & 1U) != 0 && !prova.non_di_controllo;
+    // Sullo sfondo da un ingresso che non è lo schermo il kernel ferma la
+    // prima lettura: qui non si prova.
+    prova.sullo_sfondo = (avvio & 1U) != 0 && prova.da_terminale && (prova.terminale || prova.uscita_sullo_schermo) &&
+                         !prova.non_di_controllo;
     prova.sempre_raw = prova.ingresso.find(tasto_fine) != std::string::npos;
     prova.sempre_senza_crnl = prova.ingresso.find('\r') != std::string::npos;
     // I modi ECHO (spento con 128) ed ECHONL (64), ICANON (16), OPOST (8);
