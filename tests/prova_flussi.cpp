@@ -60,6 +60,7 @@ struct prova_posix {
     bool uscita_sullo_schermo;
     bool guasto_ammesso;
     bool stop_ammessi;  // chi batte preme Ctrl-Z, cambia i modi e dà fg
+    bool bg_ammessi;    // dopo Ctrl-Z, a volte bg, e fg quando il programma si ferma da sé
     // Avviato sullo sfondo (giorni &): il primo piano è della shell finché
     // il programma non si ferma da sé e chi batte non dà fg.
     bool sullo_sfondo;
@@ -244,12 +245,22 @@ void Stop(const sigset_t* maschera) {
     // dopo di lui.
     p.battuti_al_risultato = std::min(p.battuti_al_risultato, p.battuti);
     (void)Batti(p.t, tasto_stop);
-    p.t.schermo += "\r\n[1]+  Fermato  giorni\r\n$ fg\r\ngiorni\r\n";
-    Segui(false);
-    if (const unsigned scelta = Prossimo(p.c); scelta % 2 == 1) {
-        Imposta(p.t, AltriModi(scelta >> 1U));
+    // Con bg la shell riprende il programma sullo sfondo, e la sua riga
+    // finisce al margine (il suo prompt, che il programma non può vedere,
+    // non si conta); dopo lo stop che segue, fg.
+    if (p.bg_ammessi && Prossimo(p.c) % 4 == 0) {
+        p.t.schermo += "\r\n[1]+  Fermato  giorni\r\n$ bg\r\n[1]+ giorni &\r\n";
+        Segui(false);
+        p.sullo_sfondo = true;
+        p.ridisegno_atteso = false;
+    } else {
+        p.t.schermo += "\r\n[1]+  Fermato  giorni\r\n$ fg\r\ngiorni\r\n";
+        Segui(false);
+        if (const unsigned scelta = Prossimo(p.c); scelta % 2 == 1) {
+            Imposta(p.t, AltriModi(scelta >> 1U));
+        }
+        p.ridisegno_atteso = true;
     }
-    p.ridisegno_atteso = true;
     p.battuto_sulla_riga = false;
     sigset_t fuori;
     (void)sigprocmask(SIG_SETMASK, maschera, &fuori);
@@ -305,8 +316,19 @@ int Transitorio(unsigned op) {
 }
 
 ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
+    // Sullo sfondo la lettura ferma il programma (SIGTTIN); chi batte dà
+    // fg, e SIGCONT interrompe la lettura.
     if (p.sullo_sfondo && p.da_terminale) {
-        Difetto("il programma legge dal terminale stando sullo sfondo");
+        if (!p.bg_ammessi) {
+            Difetto("il programma legge dal terminale stando sullo sfondo");
+        }
+        p.sullo_sfondo = false;
+        p.t.schermo += "\r\n[1]+  Fermato (ingresso dal terminale)  giorni\r\n$ fg\r\ngiorni\r\n";
+        Segui(false);
+        p.ridisegno_atteso = true;
+        p.battuto_sulla_riga = false;
+        (void)raise(SIGCONT);
+        return Errore(EINTR);
     }
     if (p.fatto == guasto::lettura) {
         return Errore(EIO);
@@ -324,8 +346,8 @@ ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
         return Errore(EIO);
     }
     // Uno stop mentre legge: SIGCONT interrompe la lettura.
-    if (p.da_terminale && p.alla_ripresa && p.stop_ammessi && !p.bloccati && !p.t.chiuso && p.stop < 4 && op % 8 == 4 &&
-        Prossimo(p.c) % 2 == 0) {
+    if (p.da_terminale && p.alla_ripresa && p.stop_ammessi && !p.bloccati && !p.sullo_sfondo && !p.t.chiuso &&
+        p.stop < 4 && op % 8 == 4 && Prossimo(p.c) % 2 == 0) {
         Stop(nullptr);
         return Errore(EINTR);
     }
@@ -445,8 +467,8 @@ int AttendiFinto(pollfd* descrittori, nfds_t /*quanti*/, int millisecondi) {
 // L'attesa di chi legge, che dopo uno stop riprende con SIGCONT: uno stop
 // viene quando il copione lo chiede, se nulla si può leggere.
 int AttendiSegnaliFinto(pollfd* descrittori, nfds_t /*quanti*/, const timespec* tempo, const sigset_t* maschera) {
-    if (p.stop_ammessi && p.alla_ripresa && p.da_terminale && !p.t.chiuso && p.stop < 4 && !Pronto(p.t) &&
-        Prossimo(p.c) % 4 == 0) {
+    if (p.stop_ammessi && p.alla_ripresa && p.da_terminale && !p.sullo_sfondo && !p.t.chiuso && p.stop < 4 &&
+        !Pronto(p.t) && Prossimo(p.c) % 4 == 0) {
         Stop(maschera);
         return static_cast<int>(Errore(EINTR));
     }
@@ -776,6 +798,7 @@ std::string ProvaPosix(copione& c) {
     prova.guasto_ammesso = (configurazione & 32U) != 0;
     prova.non_di_controllo = (avvio & 2U) != 0;
     prova.stop_ammessi = (altri & 1U) != 0 && !prova.non_di_controllo;
+    prova.bg_ammessi = prova.stop_ammessi && (avvio & 4U) != 0;
     // Sullo sfondo da un ingresso che non è lo schermo il kernel ferma la
     // prima lettura: qui non si prova.
     prova.sullo_sfondo = (avvio & 1U) != 0 && prova.da_terminale && (prova.terminale || prova.uscita_sullo_schermo) &&
