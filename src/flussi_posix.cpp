@@ -267,9 +267,9 @@ long long Adesso() {
 
 }  // namespace
 
-const chiamate_posix del_sistema{::read,   ::write,    ::poll,      ::close,  ::ppoll,    InCoda,
-                                 ::tcgetpgrp, Svuota, ::tcgetattr, MettiModi, ::sigprocmask, Adesso,
-                                 ::isatty, ::fstat, ::getpgrp, ::kill, ::lseek, ::sigaction};
+const chiamate_posix del_sistema{::read,      ::write, ::poll,      ::close,   ::ppoll,       InCoda,
+                                 ::tcgetpgrp, Svuota,  ::tcgetattr, MettiModi, ::sigprocmask, Adesso,
+                                 ::isatty,    ::fstat, ::getpgrp,   ::kill,    ::lseek,       ::sigaction};
 
 std::size_t InAttesa(const void* sorgente) {
     const descrittore& d = *static_cast<const descrittore*>(sorgente);
