@@ -34,7 +34,7 @@ void CercaLInizioDelleVoci(lettore& l, std::size_t da, std::string_view letti) {
 // lo ha lasciato, e la domanda aperta com'era.
 void DopoLoStop(lettore& l) {
     if (l.rileggi != nullptr) {
-        l.rileggi(*l.modi);
+        l.rileggi(l.sorgente, *l.modi);
     }
     if (l.sullo_schermo == nullptr) {
         return;

@@ -56,10 +56,10 @@ struct lettore : std::streambuf {
     std::ios* flusso = nullptr;
     schermo* sullo_schermo = nullptr;  // lo schermo, se ciò che si legge vi compare
     // I modi del terminale da cui si legge (schermo.h), nullo se non lo è;
-    // dopo uno stop si rileggono con `rileggi`, se non è nullo (e allora
+    // dopo uno stop si rileggono da `sorgente` con `rileggi`, se non è nullo (e allora
     // non lo è nemmeno `modi`).
     modi_terminale* modi = nullptr;
-    void (*rileggi)(modi_terminale& m) = nullptr;
+    void (*rileggi)(const void* sorgente, modi_terminale& m) = nullptr;
     // Dopo uno stop la domanda aperta si consegna di nuovo allo schermo con
     // `ridisegna`, a `verso`; nullo se non si mostra di nuovo. Il lettore vi
     // segna se ciò che ne legge si è battuto senza eco.

@@ -40,7 +40,7 @@ ripresa Ripreso(const descrittore& d) {
         return ripresa::nessuna;
     }
     continuato = 0;
-    return d.chiamate->primo_piano(d.fd) == getpgrp() ? ripresa::in_primo_piano : ripresa::sullo_sfondo;
+    return d.chiamate->primo_piano(d.fd) == d.chiamate->gruppo() ? ripresa::in_primo_piano : ripresa::sullo_sfondo;
 }
 
 // La pausa tra due letture di un ingresso non bloccante dove poll(2) non
@@ -81,23 +81,23 @@ struct terminale_schermo {
 // Se `fd` è il terminale di controllo, con qualsiasi suo nome: solo lì
 // tcgetpgrp riesce. (tcgetsid direbbe lo stesso, ma qemu-i386 non ne
 // riporta il risultato.)
-bool DiControllo(int fd) {
-    return tcgetpgrp(fd) != -1;
+bool DiControllo(const chiamate_posix& c, int fd) {
+    return c.primo_piano(fd) != -1;
 }
 
 // `fd` è il terminale dello schermo. Il terminale di controllo ha molti
 // nomi (/dev/tty, /dev/pts/N) e un dispositivo per ciascuno; un altro
 // terminale ha un solo nome.
-bool StessoTerminale(int fd, terminale_schermo schermo) {
-    if (isatty(fd) != 1) {
+bool StessoTerminale(const chiamate_posix& c, int fd, terminale_schermo schermo) {
+    if (c.e_terminale(fd) != 1) {
         return false;
     }
-    const bool di_controllo = DiControllo(fd);
+    const bool di_controllo = DiControllo(c, fd);
     if (di_controllo || schermo.di_controllo) {
         return di_controllo && schermo.di_controllo;
     }
     struct stat questo = {};
-    return fstat(fd, &questo) == 0 && questo.st_rdev == schermo.dispositivo;
+    return c.stato(fd, &questo) == 0 && questo.st_rdev == schermo.dispositivo;
 }
 
 // Che cosa il terminale ripete di ciò che si batte, con i modi `locali`:
@@ -111,11 +111,11 @@ eco Eco(tcflag_t locali) {
 }
 
 // Il terminale trasforma \n in \r\n; se non si sa, si suppone di sì.
-bool Elaborato(int fd) {
+bool Elaborato(const chiamate_posix& c, int fd) {
     termios modi = {};
     // Si chiede solo di un terminale già riconosciuto da isatty, che usa
     // tcgetattr stesso: qui non fallisce.
-    if (tcgetattr(fd, &modi) != 0) {
+    if (c.prendi_modi(fd, &modi) != 0) {
         return true;
     }
     const auto elaborazione = static_cast<tcflag_t>(OPOST | ONLCR);
@@ -268,7 +268,8 @@ long long Adesso() {
 }  // namespace
 
 const chiamate_posix del_sistema{::read,      ::write, ::poll,      ::close,   ::ppoll,       InCoda,
-                                 ::tcgetpgrp, Svuota,  ::tcgetattr, MettiModi, ::sigprocmask, Adesso};
+                                 ::tcgetpgrp, Svuota,  ::tcgetattr, MettiModi, ::sigprocmask, Adesso,
+                                 ::isatty,    ::fstat, ::getpgrp,   ::kill,    ::lseek,       ::sigaction};
 
 std::size_t InAttesa(const void* sorgente) {
     const descrittore& d = *static_cast<const descrittore*>(sorgente);
@@ -287,7 +288,7 @@ namespace {
 bool PuoScartare(const descrittore& d) {
     const pid_t primo = d.chiamate->primo_piano(d.fd);
     if (primo != -1) {
-        return primo == getpgrp();
+        return primo == d.chiamate->gruppo();
     }
     termios modi = {};
     return d.chiamate->prendi_modi(d.fd, &modi) == 0;
@@ -372,75 +373,75 @@ void Scarta(const void* ingresso, lettore& dentro) {
 namespace {
 
 // Il terminale di `fd`, se lo è.
-bool Terminale(int fd, terminale_schermo& t) {
+bool Terminale(const chiamate_posix& c, int fd, terminale_schermo& t) {
     struct stat visto = {};
-    if (isatty(fd) != 1 || fstat(fd, &visto) != 0) {
+    if (c.e_terminale(fd) != 1 || c.stato(fd, &visto) != 0) {
         return false;
     }
-    t = {visto.st_rdev, DiControllo(fd)};
+    t = {visto.st_rdev, DiControllo(c, fd)};
     return true;
 }
 
 }  // namespace
 
-flussi_sullo_schermo SulloSchermo() {
+flussi_sullo_schermo SulloSchermo(const chiamate_posix& c) {
     flussi_sullo_schermo visti;
     termios modi = {};
-    visti.terminale = tcgetattr(0, &modi) == 0;
+    visti.terminale = c.prendi_modi(0, &modi) == 0;
     visti.modi.canonico = visti.terminale && (modi.c_lflag & static_cast<tcflag_t>(ICANON)) != 0;
     visti.modi.invio_a_capo = (modi.c_iflag & static_cast<tcflag_t>(ICRNL)) != 0;
     visti.modi.minimo = modi.c_cc[VMIN];
     visti.modi.tempo = modi.c_cc[VTIME];
     struct stat ingresso = {};
-    visti.file = fstat(0, &ingresso) == 0 && S_ISREG(ingresso.st_mode);
+    visti.file = c.stato(0, &ingresso) == 0 && S_ISREG(ingresso.st_mode);
     // L'uscita sola su un terminale non ha un cursore da seguire: vi compare
     // solo ciò che scrive il programma.
     int fd = 1;
     terminale_schermo schermo = {};
-    if (!Terminale(1, schermo) || !StessoTerminale(0, schermo)) {
+    if (!Terminale(c, 1, schermo) || !StessoTerminale(c, 0, schermo)) {
         fd = 2;
-        if (!Terminale(2, schermo)) {
+        if (!Terminale(c, 2, schermo)) {
             return visti;
         }
     }
     visti.c_e = true;
-    visti.ingresso = StessoTerminale(0, schermo);
-    visti.uscita = StessoTerminale(1, schermo);
-    visti.errori = StessoTerminale(2, schermo);
+    visti.ingresso = StessoTerminale(c, 0, schermo);
+    visti.uscita = StessoTerminale(c, 1, schermo);
+    visti.errori = StessoTerminale(c, 2, schermo);
     if (visti.ingresso) {
         visti.modi.eco_dei_battuti = Eco(modi.c_lflag);
     }
-    visti.modi.elaborato = Elaborato(fd);
+    visti.modi.elaborato = Elaborato(c, fd);
     return visti;
 }
 
-void SegnalaLaRipresa() {
+void SegnalaLaRipresa(const chiamate_posix& c) {
     sigset_t solo_sigcont;
     sigemptyset(&solo_sigcont);
     sigaddset(&solo_sigcont, SIGCONT);
-    (void)sigprocmask(SIG_BLOCK, &solo_sigcont, &maschera_attesa);
+    (void)c.maschera(SIG_BLOCK, &solo_sigcont, &maschera_attesa);
     sigdelset(&maschera_attesa, SIGCONT);
     struct sigaction azione = {};
     azione.sa_handler = Continuato;
     sigemptyset(&azione.sa_mask);
     azione.sa_flags = 0;  // senza SA_RESTART: l'attesa si interrompe
-    (void)sigaction(SIGCONT, &azione, nullptr);
+    (void)c.azione(SIGCONT, &azione, nullptr);
 }
 
-void RileggiIModi(modi_terminale& m) {
-    m = SulloSchermo().modi;
+void RileggiIModi(const void* ingresso, modi_terminale& m) {
+    m = SulloSchermo(*static_cast<const descrittore*>(ingresso)->chiamate).modi;
 }
 
 void AttendiIlPrimoPiano(const descrittore& d) {
     // Da un terminale che non è quello di controllo tcgetpgrp non riesce:
     // primo piano e sfondo non ci sono.
-    for (pid_t primo = d.chiamate->primo_piano(d.fd); primo != -1 && primo != getpgrp();
+    for (pid_t primo = d.chiamate->primo_piano(d.fd); primo != -1 && primo != d.chiamate->gruppo();
          primo = d.chiamate->primo_piano(d.fd)) {
         // SIGCONT sbloccato solo qui: se arriva, il processo si era fermato.
         continuato = 0;
         sigset_t fuori;
         (void)d.chiamate->maschera(SIG_SETMASK, &maschera_attesa, &fuori);
-        (void)kill(0, SIGTTIN);
+        (void)d.chiamate->segnala(0, SIGTTIN);
         (void)d.chiamate->maschera(SIG_SETMASK, &fuori, nullptr);
         const bool fermato = continuato != 0;
         continuato = 0;
@@ -451,6 +452,6 @@ void AttendiIlPrimoPiano(const descrittore& d) {
 }
 
 void Restituisci(const void* ingresso, std::size_t non_usati) {
-    const int fd = static_cast<const descrittore*>(ingresso)->fd;
-    (void)lseek(fd, -static_cast<off_t>(non_usati), SEEK_CUR);
+    const descrittore& d = *static_cast<const descrittore*>(ingresso);
+    (void)d.chiamate->sposta(d.fd, -static_cast<off_t>(non_usati), SEEK_CUR);
 }

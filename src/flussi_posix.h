@@ -8,6 +8,7 @@
 // poll(2), senza cambiarne i flag, che sono condivisi con altri processi.
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -42,6 +43,17 @@ struct chiamate_posix {
     int (*maschera)(int come, const sigset_t* nuova, sigset_t* vecchia);
     // L'orologio delle attese a tempo, in millisecondi.
     long long (*adesso)();
+    // Che cos'è un descrittore: isatty e fstat.
+    int (*e_terminale)(int fd);
+    int (*stato)(int fd, struct stat* visto);
+    // Il gruppo di processi di questo processo (getpgrp), e un segnale a un
+    // gruppo o a un processo (kill).
+    pid_t (*gruppo)();
+    int (*segnala)(pid_t chi, int segnale);
+    // La posizione di un file (lseek).
+    off_t (*sposta)(int fd, off_t quanto, int da);
+    // Il gestore di un segnale (sigaction).
+    int (*azione)(int segnale, const struct sigaction* nuova, struct sigaction* vecchia);
 };
 
 // Un descrittore e le chiamate con cui usarlo.
@@ -61,8 +73,8 @@ struct descrittore {
 // Da qui in poi un SIGCONT interrompe le attese di un prelievo, che dice
 // `ripreso` (flussi.h) a chi legge da un descrittore `alla_ripresa`.
 // SIGCONT resta bloccato fuori da quelle attese: uno stop che cade tra il
-// controllo della ripresa e l'attesa non si perde.
-void SegnalaLaRipresa();
+// controllo della ripresa e l'attesa non si perde. Con le `chiamate`.
+void SegnalaLaRipresa(const chiamate_posix& chiamate);
 
 // Prima della prima domanda: un processo avviato sullo sfondo del suo
 // terminale (giorni &) si ferma come lo fermerebbe la lettura (SIGTTIN),
@@ -93,7 +105,7 @@ void Restituisci(const void* ingresso, std::size_t non_usati);
 // Quali dei descrittori 0, 1 e 2 compaiono sullo schermo (schermo.h), e
 // come. Lo schermo è il terminale su cui si battono le date e si leggono le
 // domande, se ce n'è uno; se no quello dello standard error. Ogni
-// descrittore si interroga una volta sola.
+// descrittore si interroga una volta sola, con le `chiamate`.
 struct flussi_sullo_schermo {
     bool c_e = false;        // c'è uno schermo
     bool errori = false;     // lo standard error è lo schermo
@@ -105,12 +117,13 @@ struct flussi_sullo_schermo {
     // dello schermo; l'eco è nessuna se l'ingresso non è lo schermo.
     modi_terminale modi = {.eco_dei_battuti = eco::nessuna, .canonico = false};
 };
-flussi_sullo_schermo SulloSchermo();
+flussi_sullo_schermo SulloSchermo(const chiamate_posix& chiamate);
 
 // Dopo uno stop la shell ha ridato il terminale nei suoi modi, che forse
-// non sono quelli di prima: `m` li prende di nuovo da SulloSchermo. Ha la
-// forma di flussi_standard::rileggi.
-void RileggiIModi(modi_terminale& m);
+// non sono quelli di prima: `m` li prende di nuovo da SulloSchermo, con le
+// chiamate di `ingresso`, un descrittore. Ha la forma di
+// flussi_standard::rileggi.
+void RileggiIModi(const void* ingresso, modi_terminale& m);
 
 // Quanti byte attendono di essere letti da `sorgente`, un descrittore di un
 // terminale: in modo canonico solo le righe già consegnate, da Invio o da

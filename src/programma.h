@@ -33,9 +33,9 @@ struct flussi_standard {
     bool domanda_alla_ripresa = false;
     // I modi del terminale dell'ingresso, se lo è (schermo.h): il record
     // che lo schermo e il prelievo usano; dopo uno stop si rileggono con
-    // `rileggi`.
+    // `rileggi`, che li chiede a `ingresso`.
     modi_terminale* modi = nullptr;
-    void (*rileggi)(modi_terminale& m) = nullptr;
+    void (*rileggi)(const void* ingresso, modi_terminale& m) = nullptr;
     // Quanti byte chiede ogni prelievo; 0 per un buffer intero.
     std::size_t per_prelievo = 0;
     // Quanti byte attendono, se l'ingresso è un terminale: dopo la sesta

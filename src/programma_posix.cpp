@@ -47,9 +47,9 @@ flussi_standard FlussiPosix(descrittori_standard& d, const flussi_sullo_schermo&
 
 int DialogoStandard() {
     descrittori_standard d{};
-    const flussi_standard flussi = FlussiPosix(d, SulloSchermo(), &del_sistema);
+    const flussi_standard flussi = FlussiPosix(d, SulloSchermo(del_sistema), &del_sistema);
     if (d.ingresso.alla_ripresa) {
-        SegnalaLaRipresa();
+        SegnalaLaRipresa(del_sistema);
         AttendiIlPrimoPiano(d.ingresso);
     }
     return DialogoSu(flussi);

@@ -107,6 +107,12 @@ constexpr chiamate_posix finte{
     [](int fd, const termios* modi) { return tcsetattr(fd, TCSANOW, modi); },
     ::sigprocmask,
     [] { return 0LL; },
+    ::isatty,
+    ::fstat,
+    ::getpgrp,
+    ::kill,
+    ::lseek,
+    ::sigaction,
 };
 
 // Legge tutto con le letture del copione; `guasto` dice se l'ingresso è finito bad().
@@ -327,7 +333,7 @@ TEST(FlussiPosix, UnoStopPrimaDellAttesaNonSiPerde) {
                 ioctl(suo, TIOCSCTTY, 0) != 0) {
                 _exit(3);
             }
-            SegnalaLaRipresa();
+            SegnalaLaRipresa(del_sistema);
             static constexpr chiamate_posix stop_prima_dell_attesa{
                 ::read,
                 ::write,
@@ -349,7 +355,13 @@ TEST(FlussiPosix, UnoStopPrimaDellAttesaNonSiPerde) {
                 ::tcgetattr,
                 [](int fd, const termios* nuovi) { return tcsetattr(fd, TCSANOW, nuovi); },
                 ::sigprocmask,
-                [] { return 0LL; }};
+                [] { return 0LL; },
+                ::isatty,
+                ::fstat,
+                ::getpgrp,
+                ::kill,
+                ::lseek,
+                ::sigaction};
             // Se il prelievo attendesse nella lettura, nessuno scrive: SIGALRM lo termina.
             alarm(10);
             descrittore d{suo, &stop_prima_dell_attesa, true, questi};
@@ -425,6 +437,12 @@ constexpr chiamate_posix chiamate_dello_scarto{
     },
     ::sigprocmask,
     [] { return 0LL; },
+    ::isatty,
+    ::fstat,
+    ::getpgrp,
+    ::kill,
+    ::lseek,
+    ::sigaction,
 };
 
 TEST(FlussiPosix, LoScartoRidaIModiPrimaDeiSegnali) {

@@ -3,6 +3,7 @@
 #include "prova_flussi.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -58,7 +59,14 @@ struct prova_posix {
     bool da_terminale;    // lo standard input è un terminale: il terminale, se c'è
     bool uscita_sullo_schermo;
     bool guasto_ammesso;
-    bool stop_ammessi;       // chi batte preme Ctrl-Z, cambia i modi e dà fg
+    bool stop_ammessi;  // chi batte preme Ctrl-Z, cambia i modi e dà fg
+    bool bg_ammessi;    // dopo Ctrl-Z, a volte bg, e fg quando il programma si ferma da sé
+    // Avviato sullo sfondo (giorni &): il primo piano è della shell finché
+    // il programma non si ferma da sé e chi batte non dà fg.
+    bool sullo_sfondo;
+    // Il terminale non è quello di controllo (setsid -w): tcgetpgrp non
+    // riesce, e Ctrl-Z non ferma nessuno.
+    bool non_di_controllo;
     bool alla_ripresa;       // il programma vede la ripresa dopo uno stop
     bool sempre_raw;         // l'ingresso ha un Ctrl-D da battere: mai il modo canonico
     bool sempre_senza_crnl;  // l'ingresso ha un \r da battere: mai icrnl
@@ -237,12 +245,22 @@ void Stop(const sigset_t* maschera) {
     // dopo di lui.
     p.battuti_al_risultato = std::min(p.battuti_al_risultato, p.battuti);
     (void)Batti(p.t, tasto_stop);
-    p.t.schermo += "\r\n[1]+  Fermato  giorni\r\n$ fg\r\ngiorni\r\n";
-    Segui(false);
-    if (const unsigned scelta = Prossimo(p.c); scelta % 2 == 1) {
-        Imposta(p.t, AltriModi(scelta >> 1U));
+    // Con bg la shell riprende il programma sullo sfondo, e la sua riga
+    // finisce al margine (il suo prompt, che il programma non può vedere,
+    // non si conta); dopo lo stop che segue, fg.
+    if (p.bg_ammessi && Prossimo(p.c) % 4 == 0) {
+        p.t.schermo += "\r\n[1]+  Fermato  giorni\r\n$ bg\r\n[1]+ giorni &\r\n";
+        Segui(false);
+        p.sullo_sfondo = true;
+        p.ridisegno_atteso = false;
+    } else {
+        p.t.schermo += "\r\n[1]+  Fermato  giorni\r\n$ fg\r\ngiorni\r\n";
+        Segui(false);
+        if (const unsigned scelta = Prossimo(p.c); scelta % 2 == 1) {
+            Imposta(p.t, AltriModi(scelta >> 1U));
+        }
+        p.ridisegno_atteso = true;
     }
-    p.ridisegno_atteso = true;
     p.battuto_sulla_riga = false;
     sigset_t fuori;
     (void)sigprocmask(SIG_SETMASK, maschera, &fuori);
@@ -298,6 +316,20 @@ int Transitorio(unsigned op) {
 }
 
 ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
+    // Sullo sfondo la lettura ferma il programma (SIGTTIN); chi batte dà
+    // fg, e SIGCONT interrompe la lettura.
+    if (p.sullo_sfondo && p.da_terminale) {
+        if (!p.bg_ammessi) {
+            Difetto("il programma legge dal terminale stando sullo sfondo");
+        }
+        p.sullo_sfondo = false;
+        p.t.schermo += "\r\n[1]+  Fermato (ingresso dal terminale)  giorni\r\n$ fg\r\ngiorni\r\n";
+        Segui(false);
+        p.ridisegno_atteso = true;
+        p.battuto_sulla_riga = false;
+        (void)raise(SIGCONT);
+        return Errore(EINTR);
+    }
     if (p.fatto == guasto::lettura) {
         return Errore(EIO);
     }
@@ -314,8 +346,8 @@ ssize_t LeggiFinto(int /*fd*/, void* blocco, std::size_t capienza) {
         return Errore(EIO);
     }
     // Uno stop mentre legge: SIGCONT interrompe la lettura.
-    if (p.da_terminale && p.alla_ripresa && p.stop_ammessi && !p.bloccati && !p.t.chiuso && p.stop < 4 && op % 8 == 4 &&
-        Prossimo(p.c) % 2 == 0) {
+    if (p.da_terminale && p.alla_ripresa && p.stop_ammessi && !p.bloccati && !p.sullo_sfondo && !p.t.chiuso &&
+        p.stop < 4 && op % 8 == 4 && Prossimo(p.c) % 2 == 0) {
         Stop(nullptr);
         return Errore(EINTR);
     }
@@ -380,6 +412,16 @@ int AttendiIngresso(int millisecondi) {
         if (millisecondi == 0) {
             return 0;
         }
+        // Sullo sfondo ciò che si batte è della shell: il tempo passa e
+        // basta. Senza fine, si attenderebbe per sempre.
+        if (p.sullo_sfondo) {
+            if (millisecondi < 0) {
+                Difetto("il programma attende senza fine stando sullo sfondo");
+                return 1;
+            }
+            p.orologio += millisecondi;
+            return 0;
+        }
         // Il tempo scade prima che si batta altro; se chi batte ha finito e
         // il programma attende ancora e ancora, è come un'attesa senza fine.
         const bool finito = p.battuti == p.ingresso.size();
@@ -425,8 +467,8 @@ int AttendiFinto(pollfd* descrittori, nfds_t /*quanti*/, int millisecondi) {
 // L'attesa di chi legge, che dopo uno stop riprende con SIGCONT: uno stop
 // viene quando il copione lo chiede, se nulla si può leggere.
 int AttendiSegnaliFinto(pollfd* descrittori, nfds_t /*quanti*/, const timespec* tempo, const sigset_t* maschera) {
-    if (p.stop_ammessi && p.alla_ripresa && p.da_terminale && !p.t.chiuso && p.stop < 4 && !Pronto(p.t) &&
-        Prossimo(p.c) % 4 == 0) {
+    if (p.stop_ammessi && p.alla_ripresa && p.da_terminale && !p.sullo_sfondo && !p.t.chiuso && p.stop < 4 &&
+        !Pronto(p.t) && Prossimo(p.c) % 4 == 0) {
         Stop(maschera);
         return static_cast<int>(Errore(EINTR));
     }
@@ -440,23 +482,63 @@ int InCodaFinta(int /*fd*/) {
     return InCoda(p.t);
 }
 
-// Il programma è in primo piano.
-pid_t PrimoPianoFinto(int /*fd*/) {
-    if (!p.da_terminale) {
+// I descrittori che sono il terminale finto: lo standard input, se lo è, e
+// quelli sullo schermo.
+bool TerminaleFinto(int fd) {
+    return (fd == 0 && p.da_terminale) || SulloSchermo(fd);
+}
+
+// Il primo piano è del programma, o della shell se è sullo sfondo.
+pid_t PrimoPianoFinto(int fd) {
+    if (!TerminaleFinto(fd) || p.non_di_controllo) {
         return static_cast<pid_t>(Errore(ENOTTY));
     }
-    return getpgrp();
+    return p.sullo_sfondo ? getpgrp() + 1 : getpgrp();
+}
+
+// Sullo sfondo il programma si ferma da sé (SIGTTIN) prima della prima
+// domanda: la shell lo dice, chi batte dà fg, e arriva SIGCONT con la
+// maschera di chi ha mandato il segnale.
+int SegnalaFinto(pid_t chi, int segnale) {
+    if (chi != 0 || segnale != SIGTTIN || !p.sullo_sfondo) {
+        Difetto("il programma manda il segnale " + std::to_string(segnale) + " a " + std::to_string(chi) +
+                (p.sullo_sfondo ? " dallo sfondo" : " dal primo piano"));
+        return 0;
+    }
+    p.sullo_sfondo = false;
+    p.t.schermo += "[1]+  Fermato (ingresso dal terminale)  giorni\r\n$ fg\r\ngiorni\r\n";
+    Segui(false);
+    (void)raise(SIGCONT);
+    return 0;
+}
+
+// isatty e fstat: un terminale solo, gli altri descrittori sono pipe.
+int ETerminaleFinto(int fd) {
+    if (!TerminaleFinto(fd)) {
+        return static_cast<int>(Errore(ENOTTY));
+    }
+    return 1;
+}
+
+int StatoFinto(int fd, struct stat* visto) {
+    *visto = {};
+    visto->st_mode = TerminaleFinto(fd) ? S_IFCHR : S_IFIFO;
+    visto->st_rdev = TerminaleFinto(fd) ? 0x8800 : 0;
+    return 0;
 }
 
 // tcflush: ciò che attende si perde.
 int SvuotaFinto(int /*fd*/) {
+    if (p.sullo_sfondo) {
+        Difetto("il programma svuota il terminale stando sullo sfondo: SIGTTOU lo ferma");
+    }
     Svuota(p.t);
     return 0;
 }
 
 // tcgetattr e tcsetattr sui modi del terminale finto.
-int PrendiModiFinti(int /*fd*/, termios* modi) {
-    if (!p.da_terminale) {
+int PrendiModiFinti(int fd, termios* modi) {
+    if (!TerminaleFinto(fd)) {
         return static_cast<int>(Errore(ENOTTY));
     }
     *modi = {};
@@ -470,6 +552,9 @@ int PrendiModiFinti(int /*fd*/, termios* modi) {
 }
 
 int MettiModiFinti(int /*fd*/, const termios* modi) {
+    if (p.sullo_sfondo) {
+        Difetto("il programma cambia i modi del terminale stando sullo sfondo: SIGTTOU lo ferma");
+    }
     modi_finti m;
     m.canonico = (modi->c_lflag & ICANON) != 0;
     m.eco = (modi->c_lflag & ECHO) != 0;
@@ -491,33 +576,17 @@ int MascheraFinta(int come, const sigset_t* nuova, sigset_t* vecchia) {
     return esito;
 }
 
+// Il descrittore 0 del processo non è l'ingresso finto: non si sposta.
+off_t SpostaFinto(int /*fd*/, off_t /*quanto*/, int /*da*/) {
+    Difetto("il programma sposta la posizione di una pipe o di un terminale");
+    return -1;
+}
+
 constexpr chiamate_posix finte{LeggiFinto,          ScriviFinto,    AttendiFinto,    [](int) { return 0; },
                                AttendiSegnaliFinto, InCodaFinta,    PrimoPianoFinto, SvuotaFinto,
-                               PrendiModiFinti,     MettiModiFinti, MascheraFinta,   [] { return p.orologio; }};
-
-// All'avvio e dopo uno stop il programma prende i modi del terminale
-// finto, come SulloSchermo li leggerebbe.
-modi_terminale ModiVisti() {
-    modi_terminale m;
-    m.elaborato = p.t.modi.elaborato;
-    m.canonico = p.t.modi.canonico;
-    m.invio_a_capo = p.t.modi.invio_a_capo;
-    m.minimo = p.t.modi.minimo;
-    m.tempo = p.t.modi.decimi;
-    if (p.t.modi.eco) {
-        m.eco_dei_battuti = eco::tutto;
-    } else {
-        m.eco_dei_battuti = p.t.modi.eco_a_capo && p.t.modi.canonico ? eco::solo_a_capo : eco::nessuna;
-    }
-    return m;
-}
-
-void RileggiFinto(modi_terminale& m) {
-    m = ModiVisti();
-    if (!(CEUnoSchermo() && p.da_terminale)) {
-        m.eco_dei_battuti = eco::nessuna;
-    }
-}
+                               PrendiModiFinti,     MettiModiFinti, MascheraFinta,   [] { return p.orologio; },
+                               ETerminaleFinto,     StatoFinto,     ::getpgrp,       SegnalaFinto,
+                               SpostaFinto,         ::sigaction};
 
 // Dove comincia nell'ingresso la risposta alla seconda domanda: dopo il
 // byte che chiude la terza voce. Conta solo per un ingresso stampabile.
@@ -655,32 +724,32 @@ esito Esegui(const prova_posix& prova, const modi_finti& modi) {
     // si vede sullo schermo ma non si conta in attesa (FIONREAD); e senza
     // elaborazione anche una riga intera lascia il cursore dove il programma,
     // appena partito, non può saperlo.
-    if (p.da_terminale && modi.canonico && modi.elaborato) {
+    // Sullo sfondo, ciò che si batte è della shell.
+    if (p.da_terminale && modi.canonico && modi.elaborato && !p.sullo_sfondo) {
         Battuti(Prossimo(p.c) % 32, true);
     }
-    // Come SulloSchermo vedrebbe i descrittori, e collegati come nel programma.
-    const bool da_schermo = CEUnoSchermo() && p.da_terminale;
-    flussi_sullo_schermo visti{
-        .c_e = CEUnoSchermo(),
-        .errori = p.terminale,
-        .ingresso = da_schermo,
-        .uscita = CEUnoSchermo() && p.uscita_sullo_schermo,
-        .terminale = p.da_terminale,
-    };
-    RileggiFinto(visti.modi);
-    visti.modi.canonico = visti.modi.canonico && p.da_terminale;
+    // I descrittori come li vede SulloSchermo, collegati come nel programma.
     descrittori_standard d{};
-    flussi_standard flussi = FlussiPosix(d, visti, &finte);
+    flussi_standard flussi = FlussiPosix(d, SulloSchermo(finte), &finte);
     flussi.scrivi_uscita = ConsegnaAnnotata;
     flussi.scrivi_errori = ConsegnaAnnotata;
-    // Il descrittore 0 del processo non è l'ingresso finto: non si sposta.
-    flussi.restituisci = nullptr;
-    flussi.rileggi = p.da_terminale ? RileggiFinto : nullptr;
     p.alla_ripresa = d.ingresso.alla_ripresa;
     if (p.alla_ripresa) {
-        SegnalaLaRipresa();
+        SegnalaLaRipresa(finte);
+        AttendiIlPrimoPiano(d.ingresso);
+    }
+    if (p.sullo_sfondo) {
+        Difetto("il programma comincia il dialogo stando sullo sfondo");
     }
     const int stato = DialogoSu(flussi);
+    // Dopo un errore nulla di ciò che si è battuto resta alla shell.
+    if (stato != 0 && p.da_terminale && p.fatto == guasto::nessuno && !p.t.chiuso && !p.t.coda.empty()) {
+        std::string restati;
+        for (const byte_in_coda b : p.t.coda) {
+            restati += b.b;
+        }
+        Difetto("dopo un errore «" + restati + "» resta alla shell");
+    }
     // Ogni riga del programma finisce al margine, anche quella della domanda
     // lasciata quando la riga d'errore va altrove; salvo se è la scrittura a
     // guastarsi. Dopo un risultato scritto altrove il programma non scrive
@@ -719,6 +788,7 @@ std::string ProvaPosix(copione& c) {
         return "in un pezzo solo: " + guasto;
     }
     const unsigned altri = Prossimo(c);
+    const unsigned avvio = Prossimo(c);
     prova.c = c;
     prova.terminale = (configurazione & 1U) != 0;
     prova.da_terminale =
@@ -726,7 +796,13 @@ std::string ProvaPosix(copione& c) {
                                                   [](char b) { return Modellato(b) && b != tasto_stop; });
     prova.uscita_sullo_schermo = (configurazione & 4U) != 0;
     prova.guasto_ammesso = (configurazione & 32U) != 0;
-    prova.stop_ammessi = (altri & 1U) != 0;
+    prova.non_di_controllo = (avvio & 2U) != 0;
+    prova.stop_ammessi = (altri & 1U) != 0 && !prova.non_di_controllo;
+    prova.bg_ammessi = prova.stop_ammessi && (avvio & 4U) != 0;
+    // Sullo sfondo da un ingresso che non è lo schermo il kernel ferma la
+    // prima lettura: qui non si prova.
+    prova.sullo_sfondo = (avvio & 1U) != 0 && prova.da_terminale && (prova.terminale || prova.uscita_sullo_schermo) &&
+                         !prova.non_di_controllo;
     prova.sempre_raw = prova.ingresso.find(tasto_fine) != std::string::npos;
     prova.sempre_senza_crnl = prova.ingresso.find('\r') != std::string::npos;
     // I modi ECHO (spento con 128) ed ECHONL (64), ICANON (16), OPOST (8);
