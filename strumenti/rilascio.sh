@@ -355,7 +355,12 @@ altri=${altri//[$'\x80'-$'\xff']/}
 [[ $indirizzo =~ ^[A-Za-z0-9._+-]+@([A-Za-z0-9-]+(\.[A-Za-z0-9-]+)*)$ ]] ||
   errore "GIORNI_MANUTENTORE («$manutentore») ha l'indirizzo «$indirizzo», che non è nome@dominio (lettere, cifre e . _ + - prima di @, un dominio di lettere, cifre, - e .)"
 dominio=${BASH_REMATCH[1],,}
-if [[ $dominio != *.* || $dominio =~ (^|\.)(localhost|localdomain|local|internal|lan|home\.arpa)$ || $dominio =~ ^[0-9.]+$ ]]; then
+# locale DOMINIO: un nome che solo una rete locale risolve (senza punto,
+# localhost, .local, .lan…) o un numero IP, che non dice di chi è.
+locale() {
+  [[ $1 != *.* || $1 =~ (^|\.)(localhost|localdomain|local|internal|lan|home\.arpa)$ || $1 =~ ^[0-9.]+$ ]]
+}
+if locale "$dominio"; then
   errore "GIORNI_MANUTENTORE («$manutentore») ha un indirizzo segnaposto o di una rete locale (@$dominio): l'offerta scritta dei sorgenti vuole un indirizzo a cui si scrive da fuori"
 fi
 sito=${GIORNI_SITO:-}
@@ -366,6 +371,9 @@ altri=${sito//[A-Za-z0-9:\/._~-]/}
 [[ $sito =~ ^https?://([A-Za-z0-9-]+(\.[A-Za-z0-9-]+)*)(:[0-9]+)?(/[A-Za-z0-9._~-]+)*/$ ]] ||
   errore "GIORNI_SITO («$sito») è l'indirizzo da cui si scaricano i sorgenti, http:// o https://, e finisce con /: le ricette vi aggiungono giorni-$versione.tar.gz"
 host=${BASH_REMATCH[1],,}
+if locale "$host"; then
+  errore "GIORNI_SITO («$sito») è di una rete locale o un numero IP ($host): le ricette scaricano i sorgenti da lì, e da fuori nessuno lo raggiunge"
+fi
 # riservato DOMINIO: i nomi che RFC 2606 e RFC 6761 riservano, che non
 # sono di nessuno: example, example.com, .net e .org, e i domini di primo
 # livello example, test, invalid e localhost.
