@@ -62,6 +62,12 @@
 # Con GIORNI_CHIAVE la chiave è una sola, e la sua impronta è tra quelle
 # di pacchetto/chiavi, le chiavi che possono firmare un rilascio.
 # Uso: strumenti/rilascio.sh [--sorgenti] [--prova] DIR
+# BASH_ENV, SHELLOPTS e BASHOPTS dell'ambiente bash li legge prima della
+# prima riga: un file eseguito, una trap, delle opzioni (noglob) che
+# cambierebbero il rilascio. Lo script si riesegue senza.
+if [[ -n ${BASH_ENV+x} || ${SHELLOPTS@a}${BASHOPTS@a} == *x* ]]; then
+  exec /usr/bin/env -u BASH_ENV -u SHELLOPTS -u BASHOPTS /bin/bash -- "$0" "$@"
+fi
 set -euo pipefail
 # I permessi dei file nei pacchetti non dipendono da chi li prepara.
 umask 022
