@@ -342,6 +342,10 @@ else
 fi
 # Le date dei file: quella del commit, se SOURCE_DATE_EPOCH non dice altro.
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git_clone log -1 --format=%ct "$commit")}
+# Entra così com'è nel comando della registrazione, che chi rifà il
+# rilascio esegue: solo cifre.
+[[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]] ||
+  errore "SOURCE_DATE_EPOCH («$SOURCE_DATE_EPOCH») è una data in secondi dal 1970, solo cifre"
 
 # Chi prepara il rilascio offre per iscritto i sorgenti di ciò che è
 # collegato: a un indirizzo che riceve posta, non a uno di questa macchina
