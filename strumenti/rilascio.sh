@@ -297,14 +297,6 @@ if [[ -n $chiave ]]; then
   (($(wc -l <<<"$segrete") == 1)) ||
     errore "GIORNI_CHIAVE («$chiave») nomina $(wc -l <<<"$segrete") chiavi segrete ($(paste -sd ' ' <<<"$segrete")): darne l'impronta, la chiave che firma è una"
   impronta=$segrete
-  # Firma solo una chiave che pacchetto/chiavi del commit elenca: una
-  # impronta di 40 cifre esadecimali a riga, i commenti dopo #.
-  elencate=$(sed 's/#.*//' pacchetto/chiavi | tr -d ' \t' | grep -v '^$') || true
-  if grep -vxE '[0-9A-F]{40}' <<<"$elencate" | grep -q .; then
-    errore "pacchetto/chiavi ha una riga che non è un'impronta di 40 cifre esadecimali maiuscole: «$(grep -vxE '[0-9A-F]{40}' <<<"$elencate" | head -n 1)»"
-  fi
-  grep -qxF -- "$impronta" <<<"$elencate" ||
-    errore "la chiave $impronta (GIORNI_CHIAVE) non è tra quelle che possono firmare un rilascio, in pacchetto/chiavi del commit: aggiungerne l'impronta con un commit, prima dell'etichetta"
 fi
 # GIORNI_IMPRONTA: la chiave che ha firmato un rilascio, per rifarlo
 # (strumenti/ricostruisci.sh) senza la sua parte segreta: il PKGBUILD e la
@@ -315,6 +307,17 @@ if [[ -n ${GIORNI_IMPRONTA:-} ]]; then
   [[ -z $chiave || $GIORNI_IMPRONTA == "$impronta" ]] ||
     errore "GIORNI_IMPRONTA ($GIORNI_IMPRONTA) non è l'impronta della chiave «$chiave» (GIORNI_CHIAVE), $impronta"
   impronta=$GIORNI_IMPRONTA
+fi
+if [[ -n ${impronta:-} ]]; then
+  # Firma, o nomina nel PKGBUILD e nella registrazione (GIORNI_IMPRONTA),
+  # solo una chiave che pacchetto/chiavi del commit elenca: un'impronta di
+  # 40 cifre esadecimali a riga, i commenti dopo #.
+  elencate=$(sed 's/#.*//' pacchetto/chiavi | tr -d ' \t' | grep -v '^$') || true
+  if grep -vxE '[0-9A-F]{40}' <<<"$elencate" | grep -q .; then
+    errore "pacchetto/chiavi ha una riga che non è un'impronta di 40 cifre esadecimali maiuscole: «$(grep -vxE '[0-9A-F]{40}' <<<"$elencate" | head -n 1)»"
+  fi
+  grep -qxF -- "$impronta" <<<"$elencate" ||
+    errore "la chiave $impronta (${chiave:+GIORNI_CHIAVE}${chiave:-GIORNI_IMPRONTA}) non è tra quelle che possono firmare un rilascio, in pacchetto/chiavi del commit: aggiungerne l'impronta con un commit, prima dell'etichetta"
 fi
 
 if [[ -e $destinazione && ! -d $destinazione ]]; then
