@@ -359,12 +359,17 @@ manutentore=${GIORNI_MANUTENTORE:-}
 [[ $manutentore =~ ^([^\<\>]*[^\<\>[:space:]])\ +\<([^\<\>]*)\>$ ]] ||
   errore "GIORNI_MANUTENTORE («$manutentore») è «Nome <indirizzo>»: chi prepara il rilascio, e a quell'indirizzo si chiedono i sorgenti che i pacchetti offrono per iscritto"
 nome=${BASH_REMATCH[1]} indirizzo=${BASH_REMATCH[2]}
-# Nel nome lettere (anche accentate: i byte di UTF-8 oltre l'ASCII),
-# cifre, spazi e . , ' -.
-altri=${nome//[A-Za-z0-9 .,\'-]/}
-altri=${altri//[$'\x80'-$'\xff']/}
+# Nel nome lettere (anche accentate, in UTF-8: lo dicono le classi di
+# C.UTF-8), cifre, spazi e . , ' -; non byte che non sono UTF-8, né i
+# caratteri invisibili (U+200B) o che girano il testo (U+202E), che
+# mostrerebbero un altro nome.
+altri=$(
+  LC_ALL=C.UTF-8
+  altri=${nome//[[:alpha:][:digit:] .,\'-]/}
+  printf '%s' "${altri:0:1}"
+)
 [[ -z $altri ]] ||
-  errore "GIORNI_MANUTENTORE («$manutentore») ha nel nome «${altri:0:1}»: un nome ha solo lettere, cifre, spazi e . , ' -"
+  errore "GIORNI_MANUTENTORE («$manutentore») ha nel nome «$altri» ($(printf '%s' "$altri" | od -An -tx1 | tr -d ' \n')): un nome ha solo lettere, cifre, spazi e . , ' -"
 [[ $indirizzo =~ ^[A-Za-z0-9._+-]+@([A-Za-z0-9-]+(\.[A-Za-z0-9-]+)*)$ ]] ||
   errore "GIORNI_MANUTENTORE («$manutentore») ha l'indirizzo «$indirizzo», che non è nome@dominio (lettere, cifre e . _ + - prima di @, un dominio di lettere, cifre, - e .)"
 dominio=${BASH_REMATCH[1],,}
