@@ -121,9 +121,11 @@ while read -r variabile; do
   esac
 done < <(compgen -e)
 # Lo stesso fuso e la stessa lingua per tutti (le date di uno ZIP sono
-# nell'ora locale); git senza la configurazione del sistema e senza
-# oggetti sostituiti (git replace).
-export PATH=/usr/bin:/bin:/usr/sbin:/sbin TZ=UTC LC_ALL=C GIT_CONFIG_NOSYSTEM=1 GIT_NO_REPLACE_OBJECTS=1
+# nell'ora locale); git senza la configurazione del sistema, senza
+# oggetti sostituiti (git replace) e senza gli innesti di
+# .git/info/grafts, che cambierebbero la storia e con essa la versione.
+export PATH=/usr/bin:/bin:/usr/sbin:/sbin TZ=UTC LC_ALL=C GIT_CONFIG_NOSYSTEM=1 GIT_NO_REPLACE_OBJECTS=1 \
+  GIT_GRAFT_FILE=/dev/null/innesti
 # gpg_utente COMANDO…: il comando con la cartella di GnuPG di chi prepara
 # il rilascio; git non legge per questo la sua configurazione.
 gpg_utente() {
