@@ -319,7 +319,7 @@ if [[ -n ${impronta:-} ]]; then
     errore "pacchetto/chiavi ha una riga che non è un'impronta di 40 cifre esadecimali maiuscole: «$(grep -vxE '[0-9A-F]{40}' <<<"$elencate" | head -n 1)»"
   fi
   grep -qxF -- "$impronta" <<<"$elencate" ||
-    errore "la chiave $impronta (${chiave:+GIORNI_CHIAVE}${chiave:-GIORNI_IMPRONTA}) non è tra quelle che possono firmare un rilascio, in pacchetto/chiavi del commit: aggiungerne l'impronta con un commit, prima dell'etichetta"
+    errore "la chiave $impronta ($([[ -n $chiave ]] && echo GIORNI_CHIAVE || echo GIORNI_IMPRONTA)) non è tra quelle che possono firmare un rilascio, in pacchetto/chiavi del commit: aggiungerne l'impronta con un commit, prima dell'etichetta"
 fi
 
 if [[ -e $destinazione && ! -d $destinazione ]]; then
