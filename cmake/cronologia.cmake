@@ -32,6 +32,15 @@ function(giorni_cronologia novita versione variabile)
   string(FIND "${testo}" "\n## " fine)
   string(SUBSTRING "${testo}" 0 ${fine} testo)
   string(STRIP "${testo}" testo)
+  # Solo quella forma: le cronologie dei pacchetti la riscrivono riga per
+  # riga, e un'altra riga ne romperebbe la forma (una che comincia con «*»
+  # è una nuova voce della cronologia RPM, una senza rientro non sta in
+  # quella di Debian).
+  string(REGEX MATCH "(^|\n)(-[^ \n]|[^- \n]| [^ \n])[^\n]*" sbagliata "${testo}")
+  if(NOT sbagliata STREQUAL "" OR testo MATCHES "\n\n" OR NOT testo MATCHES "^- ")
+    string(STRIP "${sbagliata}" sbagliata)
+    message(FATAL_ERROR "${novita}: la voce «## ${versione}» ha la riga «${sbagliata}»: una voce è un elenco di punti («- »), con le righe seguenti rientrate di due spazi e senza righe vuote")
+  endif()
   set(${variabile} "${testo}" PARENT_SCOPE)
 endfunction()
 

@@ -62,6 +62,12 @@
 # Con GIORNI_CHIAVE la chiave è una sola, e la sua impronta è tra quelle
 # di pacchetto/chiavi, le chiavi che possono firmare un rilascio.
 # Uso: strumenti/rilascio.sh [--sorgenti] [--prova] DIR
+# BASH_ENV, SHELLOPTS e BASHOPTS dell'ambiente bash li legge prima della
+# prima riga: un file eseguito, una trap, delle opzioni (noglob) che
+# cambierebbero il rilascio. Lo script si riesegue senza.
+if [[ -n ${BASH_ENV+x} || ${SHELLOPTS@a}${BASHOPTS@a} == *x* ]]; then
+  exec /usr/bin/env -u BASH_ENV -u SHELLOPTS -u BASHOPTS /bin/bash -- "$0" "$@"
+fi
 set -euo pipefail
 # I permessi dei file nei pacchetti non dipendono da chi li prepara.
 umask 022
@@ -115,9 +121,11 @@ while read -r variabile; do
   esac
 done < <(compgen -e)
 # Lo stesso fuso e la stessa lingua per tutti (le date di uno ZIP sono
-# nell'ora locale); git senza la configurazione del sistema e senza
-# oggetti sostituiti (git replace).
-export PATH=/usr/bin:/bin:/usr/sbin:/sbin TZ=UTC LC_ALL=C GIT_CONFIG_NOSYSTEM=1 GIT_NO_REPLACE_OBJECTS=1
+# nell'ora locale); git senza la configurazione del sistema, senza
+# oggetti sostituiti (git replace) e senza gli innesti di
+# .git/info/grafts, che cambierebbero la storia e con essa la versione.
+export PATH=/usr/bin:/bin:/usr/sbin:/sbin TZ=UTC LC_ALL=C GIT_CONFIG_NOSYSTEM=1 GIT_NO_REPLACE_OBJECTS=1 \
+  GIT_GRAFT_FILE=/dev/null/innesti
 # gpg_utente COMANDO…: il comando con la cartella di GnuPG di chi prepara
 # il rilascio; git non legge per questo la sua configurazione.
 gpg_utente() {
@@ -291,14 +299,6 @@ if [[ -n $chiave ]]; then
   (($(wc -l <<<"$segrete") == 1)) ||
     errore "GIORNI_CHIAVE («$chiave») nomina $(wc -l <<<"$segrete") chiavi segrete ($(paste -sd ' ' <<<"$segrete")): darne l'impronta, la chiave che firma è una"
   impronta=$segrete
-  # Firma solo una chiave che pacchetto/chiavi del commit elenca: una
-  # impronta di 40 cifre esadecimali a riga, i commenti dopo #.
-  elencate=$(sed 's/#.*//' pacchetto/chiavi | tr -d ' \t' | grep -v '^$') || true
-  if grep -vxE '[0-9A-F]{40}' <<<"$elencate" | grep -q .; then
-    errore "pacchetto/chiavi ha una riga che non è un'impronta di 40 cifre esadecimali maiuscole: «$(grep -vxE '[0-9A-F]{40}' <<<"$elencate" | head -n 1)»"
-  fi
-  grep -qxF -- "$impronta" <<<"$elencate" ||
-    errore "la chiave $impronta (GIORNI_CHIAVE) non è tra quelle che possono firmare un rilascio, in pacchetto/chiavi del commit: aggiungerne l'impronta con un commit, prima dell'etichetta"
 fi
 # GIORNI_IMPRONTA: la chiave che ha firmato un rilascio, per rifarlo
 # (strumenti/ricostruisci.sh) senza la sua parte segreta: il PKGBUILD e la
@@ -309,6 +309,17 @@ if [[ -n ${GIORNI_IMPRONTA:-} ]]; then
   [[ -z $chiave || $GIORNI_IMPRONTA == "$impronta" ]] ||
     errore "GIORNI_IMPRONTA ($GIORNI_IMPRONTA) non è l'impronta della chiave «$chiave» (GIORNI_CHIAVE), $impronta"
   impronta=$GIORNI_IMPRONTA
+fi
+if [[ -n ${impronta:-} ]]; then
+  # Firma, o nomina nel PKGBUILD e nella registrazione (GIORNI_IMPRONTA),
+  # solo una chiave che pacchetto/chiavi del commit elenca: un'impronta di
+  # 40 cifre esadecimali a riga, i commenti dopo #.
+  elencate=$(sed 's/#.*//' pacchetto/chiavi | tr -d ' \t' | grep -v '^$') || true
+  if grep -vxE '[0-9A-F]{40}' <<<"$elencate" | grep -q .; then
+    errore "pacchetto/chiavi ha una riga che non è un'impronta di 40 cifre esadecimali maiuscole: «$(grep -vxE '[0-9A-F]{40}' <<<"$elencate" | head -n 1)»"
+  fi
+  grep -qxF -- "$impronta" <<<"$elencate" ||
+    errore "la chiave $impronta ($([[ -n $chiave ]] && echo GIORNI_CHIAVE || echo GIORNI_IMPRONTA)) non è tra quelle che possono firmare un rilascio, in pacchetto/chiavi del commit: aggiungerne l'impronta con un commit, prima dell'etichetta"
 fi
 
 if [[ -e $destinazione && ! -d $destinazione ]]; then
@@ -336,6 +347,10 @@ else
 fi
 # Le date dei file: quella del commit, se SOURCE_DATE_EPOCH non dice altro.
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git_clone log -1 --format=%ct "$commit")}
+# Entra così com'è nel comando della registrazione, che chi rifà il
+# rilascio esegue: solo cifre.
+[[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]] ||
+  errore "SOURCE_DATE_EPOCH («$SOURCE_DATE_EPOCH») è una data in secondi dal 1970, solo cifre"
 
 # Chi prepara il rilascio offre per iscritto i sorgenti di ciò che è
 # collegato: a un indirizzo che riceve posta, non a uno di questa macchina
@@ -346,16 +361,26 @@ manutentore=${GIORNI_MANUTENTORE:-}
 [[ $manutentore =~ ^([^\<\>]*[^\<\>[:space:]])\ +\<([^\<\>]*)\>$ ]] ||
   errore "GIORNI_MANUTENTORE («$manutentore») è «Nome <indirizzo>»: chi prepara il rilascio, e a quell'indirizzo si chiedono i sorgenti che i pacchetti offrono per iscritto"
 nome=${BASH_REMATCH[1]} indirizzo=${BASH_REMATCH[2]}
-# Nel nome lettere (anche accentate: i byte di UTF-8 oltre l'ASCII),
-# cifre, spazi e . , ' -.
-altri=${nome//[A-Za-z0-9 .,\'-]/}
-altri=${altri//[$'\x80'-$'\xff']/}
+# Nel nome lettere (anche accentate, in UTF-8: lo dicono le classi di
+# C.UTF-8), cifre, spazi e . , ' -; non byte che non sono UTF-8, né i
+# caratteri invisibili (U+200B) o che girano il testo (U+202E), che
+# mostrerebbero un altro nome.
+altri=$(
+  LC_ALL=C.UTF-8
+  altri=${nome//[[:alpha:][:digit:] .,\'-]/}
+  printf '%s' "${altri:0:1}"
+)
 [[ -z $altri ]] ||
-  errore "GIORNI_MANUTENTORE («$manutentore») ha nel nome «${altri:0:1}»: un nome ha solo lettere, cifre, spazi e . , ' -"
+  errore "GIORNI_MANUTENTORE («$manutentore») ha nel nome «$altri» ($(printf '%s' "$altri" | od -An -tx1 | tr -d ' \n')): un nome ha solo lettere, cifre, spazi e . , ' -"
 [[ $indirizzo =~ ^[A-Za-z0-9._+-]+@([A-Za-z0-9-]+(\.[A-Za-z0-9-]+)*)$ ]] ||
   errore "GIORNI_MANUTENTORE («$manutentore») ha l'indirizzo «$indirizzo», che non è nome@dominio (lettere, cifre e . _ + - prima di @, un dominio di lettere, cifre, - e .)"
 dominio=${BASH_REMATCH[1],,}
-if [[ $dominio != *.* || $dominio =~ (^|\.)(localhost|localdomain|local|internal|lan|home\.arpa)$ || $dominio =~ ^[0-9.]+$ ]]; then
+# locale DOMINIO: un nome che solo una rete locale risolve (senza punto,
+# localhost, .local, .lan…) o un numero IP, che non dice di chi è.
+locale() {
+  [[ $1 != *.* || $1 =~ (^|\.)(localhost|localdomain|local|internal|lan|home\.arpa)$ || $1 =~ ^[0-9.]+$ ]]
+}
+if locale "$dominio"; then
   errore "GIORNI_MANUTENTORE («$manutentore») ha un indirizzo segnaposto o di una rete locale (@$dominio): l'offerta scritta dei sorgenti vuole un indirizzo a cui si scrive da fuori"
 fi
 sito=${GIORNI_SITO:-}
@@ -366,6 +391,9 @@ altri=${sito//[A-Za-z0-9:\/._~-]/}
 [[ $sito =~ ^https?://([A-Za-z0-9-]+(\.[A-Za-z0-9-]+)*)(:[0-9]+)?(/[A-Za-z0-9._~-]+)*/$ ]] ||
   errore "GIORNI_SITO («$sito») è l'indirizzo da cui si scaricano i sorgenti, http:// o https://, e finisce con /: le ricette vi aggiungono giorni-$versione.tar.gz"
 host=${BASH_REMATCH[1],,}
+if locale "$host"; then
+  errore "GIORNI_SITO («$sito») è di una rete locale o un numero IP ($host): le ricette scaricano i sorgenti da lì, e da fuori nessuno lo raggiunge"
+fi
 # riservato DOMINIO: i nomi che RFC 2606 e RFC 6761 riservano, che non
 # sono di nessuno: example, example.com, .net e .org, e i domini di primo
 # livello example, test, invalid e localhost.
